@@ -291,7 +291,8 @@ QWidget* AssetForm::buildPurchases() {
     InputFilters::onEnter(m_purchases->field(kBuyAmount), [this] {
         const QString q = m_purchases->text(kBuyQty), p = m_purchases->text(kBuyPrice);
         if (!q.trimmed().isEmpty() && !p.trimmed().isEmpty())
-            m_purchases->setText(kBuyAmount, Num::productText(q, p, Num::Decimal::kMoney));
+            InputFilters::propose(m_purchases->line(kBuyAmount),
+                                  Num::productText(q, p, Num::Decimal::kMoney));
     });
     return page;
 }

@@ -237,7 +237,7 @@ void AssetUseTab::assetChosen(const QString& given) {
     m_list->setText(U::name, a->name);
     m_list->setText(U::grade, a->grade);
     m_list->setText(U::unit, a->unit);
-    m_list->setText(U::quantity, QString::number(free));
+    InputFilters::propose(m_list->line(U::quantity), QString::number(free));
 }
 
 void AssetUseTab::computeDepreciation() {

@@ -568,7 +568,7 @@ void FlexGrid::mousePressEvent(QMouseEvent* e) {
     m_mouseCol = i.isValid() ? i.column() : -1;
     const QPointF t = toTwips(viewport(), e->position().toPoint());
     emit mouseDown(e->button(), e->modifiers(), t.x(), t.y());
-    if (m_sortOnHeaderClick && e->button() == Qt::LeftButton) SortGrid(this, t.y(), t.x());
+    sortOnPress(e, t);
     QTableView::mousePressEvent(e);
 }
 
@@ -580,12 +580,18 @@ void FlexGrid::handleFrozenPress(QTableView* view, QMouseEvent* e) {
     m_leftPressRow = -1;
     const QPointF t = toTwips(view->viewport(), e->position().toPoint());
     emit mouseDown(e->button(), e->modifiers(), t.x(), t.y());
-    if (m_sortOnHeaderClick && e->button() == Qt::LeftButton) SortGrid(this, t.y(), t.x());
+    sortOnPress(e, t);
     // A fixed cell beside a data row picks that row, as a row header does.
     if (view == m_left && i.isValid() && i.row() >= fixedRows()) {
         m_leftPressRow = i.row();
         setCurrentCell(i.row(), fixedCols() < cols() ? fixedCols() : i.column());
     }
+}
+
+void FlexGrid::sortOnPress(QMouseEvent* e, const QPointF& twips) {
+    if (!m_sortOnHeaderClick || e->button() != Qt::LeftButton || !SortGrid(this, twips.y(), twips.x()))
+        return;
+    if (m_row >= fixedRows() && m_row < rows()) emit cellClicked(m_row, m_col);
 }
 
 bool FlexGrid::eventFilter(QObject* watched, QEvent* e) {
@@ -969,11 +975,11 @@ void SetGridRowRed(int row, FlexGrid* grid) {
     grid->setCurrentCell(row, grid->cols() > grid->fixedCols() ? grid->cols() - 1 : grid->col());
 }
 
-void SortGrid(FlexGrid* grid, double y, double x) {
-    if (!grid || grid->rows() < 1 || grid->cols() < 1) return;
-    if (y >= grid->rowHeightTwips(0)) return;
+bool SortGrid(FlexGrid* grid, double y, double x) {
+    if (!grid || grid->rows() < 1 || grid->cols() < 1) return false;
+    if (y >= grid->rowHeightTwips(0)) return false;
     const int col = grid->colAtX(x);
-    if (col < 0) return;
+    if (col < 0) return false;
     static const QChar down(0x2193), up(0x2191);
     const bool ascending = !grid->textMatrix(0, col).startsWith(down);
     for (int c = 0; c < grid->cols(); ++c) {
@@ -983,4 +989,5 @@ void SortGrid(FlexGrid* grid, double y, double x) {
     grid->setCol(col);
     grid->sort(col, ascending);
     grid->setTextMatrix(0, col, (ascending ? down : up) + grid->textMatrix(0, col));
+    return true;
 }

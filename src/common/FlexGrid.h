@@ -154,7 +154,9 @@ public:
     void setNumberCols(std::initializer_list<int> cols);
     void setMoneyCols(std::initializer_list<int> cols);
 
-    // A press in row 0 runs SortGrid.
+    // A press in row 0 runs SortGrid, and the click that follows it is the current cell's: the
+    // current row holds another record after the sort, so a list that shows its current row's
+    // record shows the one now there.
     void setSortOnHeaderClick(bool on) { m_sortOnHeaderClick = on; }
 
     // Where a cell stands, in this widget's coordinates (empty when it is not shown).
@@ -209,6 +211,7 @@ private:
     QPointF toTwips(QWidget* from, const QPoint& p) const;
     void scrollRows(int delta);
     void handleFrozenPress(QTableView* view, QMouseEvent* e);
+    void sortOnPress(QMouseEvent* e, const QPointF& twips);
     bool showCellTip(QTableView* view, QHelpEvent* e);
     std::vector<QTableView*> allViews() const;
 
@@ -245,5 +248,5 @@ void SetGridEvenColor(FlexGrid* grid);
 void SetGridRowRed(int row, FlexGrid* grid);
 // The header sort of a mouse press at (x, y) twips: only a press in row 0 sorts, by the column
 // under the pointer; "↓" marks ascending, "↑" descending, a second press reverses, and the
-// mark leaves the other columns.
-void SortGrid(FlexGrid* grid, double y, double x);
+// mark leaves the other columns. True when it sorted.
+bool SortGrid(FlexGrid* grid, double y, double x);

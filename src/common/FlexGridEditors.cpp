@@ -66,6 +66,8 @@ void FlexGridEditors::addEditor(int col, QWidget* editor, Options options) {
     if (editor->parentWidget() != m_grid) editor->setParent(m_grid);
     editor->hide();
     editor->installEventFilter(this);
+    // Opened on its text selected, the click into it to type keeps it selected.
+    InputFilters::keepWholeSelection(editor);
     if (auto* box = qobject_cast<QComboBox*>(editor))
         connect(box, &QComboBox::activated, this, [this, box](int index) { choose(box, index); });
     m_editors[col] = {editor, options};

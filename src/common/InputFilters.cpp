@@ -5,6 +5,7 @@
 #include "core/common/DateUtil.h"
 #include "core/common/Numbers.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
@@ -143,18 +145,35 @@ bool numberPrefix(const QString& text, Sign sign) {
     return true;
 }
 
+// The line a box's text is typed into: a line edit's own, an editable combo box's.
+QLineEdit* textLineOf(QObject* box) {
+    if (auto* line = qobject_cast<QLineEdit*>(box)) return line;
+    if (auto* combo = qobject_cast<QComboBox*>(box)) return combo->lineEdit();
+    return nullptr;
+}
+
 // Every way text enters a number box is judged by the text it would leave: typed keys, an input
 // method's text, a paste by key or by the box's menu (a drop is not taken). Full-width digits go in
-// as digits.
+// as digits. An editable combo box is judged by its line as a line edit is.
 class NumKeys : public QObject {
 public:
     NumKeys(QWidget* box, Sign sign, Message message) : QObject(box), m_sign(sign), m_message(message) {
-        if (auto* line = qobject_cast<QLineEdit*>(box)) line->setAcceptDrops(false);
+        if (QLineEdit* line = textLineOf(box)) {
+            line->setAcceptDrops(false);
+            // The combo's line gets the mouse, so its menu.
+            if (line != box) line->installEventFilter(this);
+        }
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
-        auto* line = qobject_cast<QLineEdit*>(watched);
+        QLineEdit* line = textLineOf(watched);
+        if (watched != parent()) {
+            // A combo's line: only its menu is judged here, its keys are the combo's.
+            if (e->type() != QEvent::ContextMenu || !line) return false;
+            contextMenu(line, static_cast<QContextMenuEvent*>(e)->globalPos());
+            return true;
+        }
         if (e->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(e);
             if (key->matches(QKeySequence::Paste)) return line ? paste(line) : refuse();
@@ -324,7 +343,7 @@ public:
             return true;
         }
         m_edit->setDate(m_before);
-        Prompt::information(fieldNameOf(m_edit) + QStringLiteral("：") + dateMessage());
+        Prompt::information(dateMessageFor(m_edit));
         m_edit->setFocus(Qt::OtherFocusReason);
         return false;
     }
@@ -384,15 +403,32 @@ private:
     bool m_typing = false;
 };
 
-// A date box showing a whole date takes a date typed at its end in place of it, never after it.
+// The date message naming its box, the focus back in the box with its text selected.
+void refuseDate(QLineEdit* box) {
+    Prompt::information(dateMessageFor(box));
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
+}
+
+// A date box showing a whole date takes a date typed at its end in place of it, never after it;
+// left holding a text that is no day ("2026-02-30"), it refuses it at once.
 class DateBox : public QObject {
 public:
     using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() != QEvent::KeyPress) return false;
         auto* box = static_cast<QLineEdit*>(watched);
+        if (e->type() == QEvent::FocusOut) {
+            // A button taking the focus runs its own step (a save checks the date, 退出 leaves it).
+            const bool toButton = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+            const QString text = box->text().trimmed();
+            if (leftByUser(e) && !toButton && !box->isReadOnly() && !text.isEmpty() &&
+                !DateUtil::isDate(text))
+                refuseDate(box);
+            return false;
+        }
+        if (e->type() != QEvent::KeyPress) return false;
         const QString text = static_cast<QKeyEvent*>(e)->text();
         if (text.isEmpty() || !text.at(0).isPrint() || box->hasSelectedText() || box->isReadOnly())
             return false;
@@ -450,6 +486,11 @@ QString numberMessage(Message m) {
 
 QString dateMessage() {
     return QStringLiteral("日期格式输入不正确，正确格式\n应为( ####-##-##)。");
+}
+
+QString dateMessageFor(const QWidget* box) {
+    const QString field = box ? fieldNameOf(box).trimmed() : QString();
+    return field.isEmpty() ? dateMessage() : field + QStringLiteral("：") + dateMessage();
 }
 
 void enterAsTab(QWidget* form) {
@@ -545,7 +586,7 @@ bool isNumberBox(const QWidget* box) {
 }
 
 bool NumberCheck(QWidget* box) {
-    auto* line = qobject_cast<QLineEdit*>(box);
+    QLineEdit* line = textLineOf(box);
     if (!line) return true;
     const std::optional<QString> number = Num::plainNumber(line->text());
     if (number) {
@@ -554,7 +595,7 @@ bool NumberCheck(QWidget* box) {
         return true;
     }
     Prompt::information(Num::notNumberMessage(fieldNameOf(box).trimmed(), line->text().trimmed()));
-    line->setFocus(Qt::OtherFocusReason);
+    box->setFocus(Qt::OtherFocusReason);
     line->selectAll();
     return false;
 }
@@ -588,9 +629,8 @@ bool DateTextCheck(const QString& text) {
 
 bool DateTextCheck(QLineEdit* box) {
     if (!box) return false;
-    if (DateTextCheck(box->text())) return true;
-    box->setFocus(Qt::OtherFocusReason);
-    box->selectAll();
+    if (DateUtil::isDate(box->text().trimmed())) return true;
+    refuseDate(box);
     return false;
 }
 
@@ -620,6 +660,68 @@ protected:
 };
 
 } // namespace
+
+namespace {
+
+// The text a box was proposed, selected whole while the box holds it.
+constexpr char kProposal[] = "corvaneProposal";
+
+class WholeSelection : public QObject {
+public:
+    WholeSelection(QWidget* box, QLineEdit* line) : QObject(box), m_line(line) {
+        box->installEventFilter(this);
+        if (line != box) line->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (!m_line) return false;
+        switch (e->type()) {
+        case QEvent::FocusIn: {
+            m_clicked = false;
+            const QVariant proposal = m_line->property(kProposal);
+            if (proposal.isValid() && !m_line->text().isEmpty() && m_line->text() == proposal.toString())
+                m_line->selectAll();
+            return false;
+        }
+        case QEvent::Show:
+            m_clicked = false; // an editor opened again over another cell
+            return false;
+        case QEvent::MouseButtonPress: {
+            const auto* me = static_cast<QMouseEvent*>(e);
+            const bool first = !m_clicked;
+            m_clicked = true;
+            const bool whole = !m_line->text().isEmpty() && m_line->selectedText() == m_line->text();
+            return first && whole && me->button() == Qt::LeftButton && me->modifiers() == Qt::NoModifier;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    QPointer<QLineEdit> m_line;
+    bool m_clicked = false; // a press came since the focus did
+};
+
+} // namespace
+
+void keepWholeSelection(QWidget* box) {
+    QLineEdit* line = textLineOf(box);
+    if (!line) return;
+    for (QObject* o : box->children())
+        if (dynamic_cast<WholeSelection*>(o)) return;
+    new WholeSelection(box, line);
+}
+
+void propose(QLineEdit* box, const QString& text) {
+    if (!box) return;
+    keepWholeSelection(box);
+    box->setText(text);
+    // As the box shows it: a money box puts it to the cent.
+    box->setProperty(kProposal, box->text());
+    if (box->hasFocus()) box->selectAll();
+}
 
 void escapeKeepsTyping(QDialog* dialog) {
     if (dialog) dialog->installEventFilter(new EscapeKeepsTyping(dialog));

@@ -28,6 +28,8 @@ enum class Message { Plain, Exclaim }; // "必须为数字" / "必须为数字!"
 QString numberMessage(Message m);
 // "日期格式输入不正确，正确格式" and "应为( ####-##-##)。" on two lines.
 QString dateMessage();
+// The date message naming its box ("<field>：" and the two lines), as every date refusal says it.
+QString dateMessageFor(const QWidget* box);
 
 // Enter (Return or the keypad's) moves the focus to the next input of the form's tab order,
 // wherever it was not used by the focused widget itself: multi-line edits keep their new
@@ -105,6 +107,15 @@ bool checkTypedDates(QWidget* form);
 QLocale calendarLocale();
 // A date box (a line edit): a date typed at the end of a whole date replaces it, never follows it.
 void dateBox(QLineEdit* box);
+
+// The first click into a box whose whole text is selected (an editor opened on its text, a
+// proposal) keeps the whole text selected, so that what is typed replaces it; the clicks after it
+// place the caret as usual. A line edit, or an editable combo box's line.
+void keepWholeSelection(QWidget* box);
+// Puts a value the form proposes into a box the clerk is expected to change: the whole proposal is
+// selected whenever the box gets the focus while it holds it (by the mouse or the keyboard), so
+// typing replaces it.
+void propose(QLineEdit* box, const QString& text);
 
 // Escape closes an open list or editor of the dialog, never the dialog while one of its boxes holds
 // text (a condition typed or picked stays; its 退出 closes it). An empty dialog closes as before.

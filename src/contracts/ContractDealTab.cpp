@@ -569,7 +569,8 @@ void ContractDealTab::paymentAmountFocused() {
     const Num::Decimal bound =
         ContractStore::payable(text(kContract), changing ? int(Num::val(text(kSerial))) : 0);
     // Proposed as money, to the cent: a payment is booked, worded and checked to the cent.
-    if (m_list->mode() == MasterRegisterList::Add) setText(kAmount, Num::moneyText(bound));
+    if (m_list->mode() == MasterRegisterList::Add)
+        InputFilters::propose(m_list->line(kAmount), Num::moneyText(bound));
 }
 
 // The amount typed may not pass what may still be paid; the payment itself left out when it is

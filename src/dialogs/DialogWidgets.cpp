@@ -61,6 +61,8 @@ QToolButton* datePickButton(const QString& name, QLineEdit* box, QWidget* parent
     b->setText(QStringLiteral("..."));
     QObject::connect(b, &QToolButton::clicked, box,
                      [box] { DatePickerDialog::pickInto(box, box->window()); });
+    // The box a date is picked into is a date box, a typed date held to the same rule.
+    InputFilters::dateBox(box);
     return b;
 }
 

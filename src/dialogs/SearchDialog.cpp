@@ -141,6 +141,8 @@ QWidget* searchInput(const SearchBox& b, QWidget* parent) {
     }
     auto* t = new QLineEdit(b.text, parent);
     t->setObjectName(b.name);
+    // A date refused names the box by its label.
+    InputFilters::setFieldName(t, b.label);
     return t;
 }
 

@@ -380,6 +380,7 @@ void DocEntryForm::resetList() {
 }
 
 void DocEntryForm::clearDocument() {
+    m_savedNo.clear();
     m_editors->hideAll();
     for (const auto& [w, c] : m_bindings) {
         FieldAccess::setText(w, QString());
@@ -576,7 +577,7 @@ bool DocEntryForm::saveDocument() {
     // The toolbar takes no focus: an editor still open writes back first.
     if (!m_editors->commit()) return false;
     completeLines();
-    if (!checkDeclared() || !checkDocument()) return false;
+    if (!runChecks()) return false;
     const DocRecord doc = formRecord();
     // The store's own refusal is told before any question about the save.
     if (const QString m = DocStore::refusal(*m_setup.docSpec, doc); !m.isEmpty()) {
@@ -593,7 +594,18 @@ bool DocEntryForm::saveDocument() {
         OpenReport(m_setup.printTemplate, {}, printOptions());
     setButtons({.find = true, .add = true, .del = false, .save = false, .print = true});
     clearDocument();
+    m_savedNo = doc.no.trimmed();
     m_work->markClean();
+    return true;
+}
+
+bool DocEntryForm::runChecks() {
+    for (const Setup::Check c : m_setup.checkOrder) {
+        const bool passed = c == Setup::Check::Declared  ? checkDeclared()
+                            : c == Setup::Check::Repeats ? checkRepeats()
+                                                         : checkDocument();
+        if (!passed) return false;
+    }
     return true;
 }
 
@@ -611,6 +623,10 @@ bool DocEntryForm::checkDeclared() {
         return FormParts::refuse(QStringLiteral("第%1行：").arg(bad->first) +
                                  Num::notNumberMessage(m_lines->textMatrix(0, bad->second).trimmed(),
                                                        m_values->badText(bad->first, bad->second)));
+    return true;
+}
+
+bool DocEntryForm::checkRepeats() {
     if (!m_setup.uniqueColumns.isEmpty()) {
         // Cell by cell: "AB" + "C" is another material than "A" + "BC".
         QSet<QStringList> seen;
@@ -643,12 +659,21 @@ bool DocEntryForm::deleteDocument() {
 bool DocEntryForm::printDocument() {
     if (m_setup.printTemplate.isEmpty()) return false;
     m_editors->commit();
-    const DocRecord doc = formRecord();
-    if ((doc.lines.isEmpty() || (m_setup.noLines && doc.no.isEmpty())) && !m_setup.printsEmpty) {
+    DocRecord doc = formRecord();
+    const bool shown = !doc.lines.isEmpty() && !(m_setup.noLines && doc.no.isEmpty());
+    QString err;
+    // A form cleared by its save prints the document just written, as stored; a blank slip never.
+    if (!shown && !m_savedNo.isEmpty() && doc.no.trimmed().isEmpty()) {
+        std::optional<DocRecord> saved = DocStore::load(*m_setup.docSpec, m_savedNo, &err);
+        if (!saved) {
+            Prompt::failure(QStringLiteral("打印数据出错！"), err);
+            return false;
+        }
+        doc = *saved;
+    } else if (!shown) {
         Prompt::message(m_setup.nothingToPrint);
         return false;
     }
-    QString err;
     if (!DocStore::writePrintCopy(*m_setup.docSpec, doc, &err)) {
         Prompt::failure(QStringLiteral("打印数据出错！"), err);
         return false;

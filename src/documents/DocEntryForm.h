@@ -93,8 +93,7 @@ public:
         QString listButton = QStringLiteral("查询结果"); // Toolbar2's one button, back to the list
         QString
             printTemplate; // "rkdBig": A4, and "rkdBig(zs)" for continuous paper; empty: 打印 prints nothing
-        QString printQuestion;    // asked after a save; empty: none
-        bool printsEmpty = false; // 打印 of a form without lines shows the empty slip instead of refusing
+        QString printQuestion; // asked after a save; empty: none
         // A document of one row (fines): no line grid; its header fields are the whole row.
         bool noLines = false;
         QString nothingToPrint = QStringLiteral("没有查询的数据系统无法打印！");
@@ -109,6 +108,10 @@ public:
         // compared cell by cell; a repeated key is refused with "材料‘key’重复,请检查!" (the cells
         // joined). Empty: no such check.
         QStringList uniqueColumns;
+        // The order in which a save runs its checks: the declared fields (required, dates, numbers,
+        // the line gap), the repeated materials of uniqueColumns, and the form's checkDocument.
+        enum class Check { Declared, Repeats, Form };
+        QList<Check> checkOrder{Check::Declared, Check::Repeats, Check::Form};
         // Where the picker's values go: the line column (by its stored column) of each value.
         struct PickedColumn {
             QString column;
@@ -225,7 +228,7 @@ protected:
     virtual void clearExtra() {}
     // Before the checks of a save: what the lines take when a cell was left empty.
     virtual void completeLines() {}
-    // After the declared fields and the line gap, before the store's own refusal.
+    // In its place among the checks of a save (Setup::checkOrder), before the store's own refusal.
     virtual bool checkDocument() { return true; }
     virtual bool confirmSave(const DocRecord&) { return true; }
     // Before 添加 starts a document: false leaves the form as it was (after the form's message).
@@ -248,6 +251,8 @@ private:
     void wireLineRules();
     bool needsMet(int row, int col, bool opening, bool* propose);
     bool checkDeclared();
+    bool checkRepeats();
+    bool runChecks();
     void resetLines();
     void resetList();
     void setButtons(const FormParts::EntryButtons& state);
@@ -281,4 +286,7 @@ private:
     int m_listRow = 0;
     int m_listRows = 0;
     QString m_listNo; // the number of the document loaded from row m_listRow
+    // The document the last save wrote, which 打印 prints once the form is cleared; empty once
+    // another document is begun, loaded or deleted.
+    QString m_savedNo;
 };

@@ -6,6 +6,7 @@
 #include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "core/common/DateUtil.h"
+#include "core/common/Numbers.h"
 #include "dialogs/FieldAccess.h"
 #include "documents/FormParts.h"
 #include "documents/MasterRegister.h"
@@ -105,6 +106,8 @@ void FieldSet::create(QWidget* panel, const QList<HeaderField>& fields) {
         }
         w->setObjectName(f.name);
         w->setProperty(FormParts::kFieldLabel, f.label);
+        // Refusals of a typed date or number name the field as its label does.
+        InputFilters::setFieldName(w, f.label);
         if (auto* e = qobject_cast<QLineEdit*>(w); e && f.shownOnly) FormParts::readOnlyBox(e);
         if (f.locked) w->setEnabled(false);
         // A number is never cut to a width: what it may be is its range, refused whole and by the
@@ -118,7 +121,13 @@ void FieldSet::create(QWidget* panel, const QList<HeaderField>& fields) {
         if (auto* e = qobject_cast<QLineEdit*>(w); e && f.readOnly) e->setReadOnly(true);
         if (auto* e = qobject_cast<QLineEdit*>(w); e && f.align) e->setAlignment(f.align);
         if (f.kind == Kind::Date) InputFilters::dateBox(qobject_cast<QLineEdit*>(w));
-        if (f.numeric) InputFilters::NumKeyOnly(w, InputFilters::Sign::Refused, f.numericSays, f.label);
+        // A combo offering numbers only (years, months) takes a number as a number box does.
+        const bool numberList = f.kind == Kind::Combo && !f.items.isEmpty() &&
+                                std::all_of(f.items.cbegin(), f.items.cend(), [](const QString& item) {
+                                    return Num::plainNumber(item).has_value();
+                                });
+        if (f.numeric || numberList)
+            InputFilters::NumKeyOnly(w, InputFilters::Sign::Refused, f.numericSays, f.label);
         if (auto* e = qobject_cast<QLineEdit*>(w); e && money) InputFilters::moneyBox(e);
         // Entered: the list refilled first, then the form's step (the last filter runs first).
         if (f.entered) InputFilters::onEnter(w, f.entered);

@@ -58,7 +58,6 @@ DocEntryForm::Setup issueSetup(const IssueDocForm::Variant& v) {
     s.listNote = QStringLiteral("注意：用鼠标双击想要查看的入库单，系统将自动显示该入库单的明细");
     s.printTemplate = v.printTemplate;
     s.printQuestion = QStringLiteral("是否打印出库单");
-    s.printsEmpty = v.printsEmpty;
     s.lineGapMessage = QStringLiteral("入库明细必须顺序填写不能空行或隔行填写！");
     s.uniqueColumns = {SI::name, SI::grade};
     return s;

@@ -31,7 +31,6 @@ public:
         PickFor pick = PickFor::BulkIssue;
         DocSearchKind search = DocSearchKind::BulkIssue;
         QString printTemplate{};
-        bool printsEmpty = false;
         QString zeroQuantity{};    // the quantity editor left at 0 or below
         QString needMaterial{};    // 数量 or 单价 entered before 品名 and 规格
         QString needAmountParts{}; // 金额 entered before 数量 and 单价; empty: it proposes 0 then

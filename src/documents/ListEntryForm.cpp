@@ -91,9 +91,7 @@ ListEntryForm::ListEntryForm(const Setup& setup, QWidget* parent)
     // that the fields show the row 确认 writes into.
     connect(m_list, &FlexGrid::mouseDown, this,
             [this](Qt::MouseButton, Qt::KeyboardModifiers, double x, double y) {
-                if (y >= m_list->rowHeightTwips(0)) return;
-                SortGrid(m_list, y, x);
-                followCurrentRow();
+                if (SortGrid(m_list, y, x)) rowsSorted();
             });
     connect(m_list, &FlexGrid::currentCellChanged, this, [this](int row, int) {
         if (row != m_selected) selectRow(row);
@@ -213,6 +211,7 @@ void ListEntryForm::setRowButtons(const RowButtons& state) {
 }
 
 void ListEntryForm::resetList() {
+    m_savedRows.clear();
     m_filling = true;
     FormParts::resetList(m_list, m_setup.list, m_setup.docSpec->table, m_setup.docSpec->number,
                          columnOf(m_setup.docSpec->number));
@@ -299,6 +298,12 @@ void ListEntryForm::followCurrentRow() {
         m_selected = -1;
 }
 
+void ListEntryForm::rowsSorted() {
+    // A record being typed in stays; nothing chosen stays unchosen.
+    if (m_mode == Adding || m_selected < 1 || m_list->rows() < 2) return;
+    selectRow(m_list->row());
+}
+
 void ListEntryForm::selectRow(int row) {
     if (m_filling || row < 1 || row >= m_list->rows()) return;
     m_selected = row;
@@ -351,6 +356,7 @@ bool ListEntryForm::confirmEntry() {
 
 void ListEntryForm::continueAdding() {
     m_mode = Adding;
+    m_selected = -1; // the next record is a new one, no row of the list
     for (const Binding& b : m_bindings)
         if (b.role.clearedForNext) FieldAccess::setText(b.widget, QString());
     if (m_number) m_number->setText(freshNumber().value_or(QString()));
@@ -382,7 +388,7 @@ void ListEntryForm::removeListRow() {
         m_list->setRows(1);
     else
         m_list->removeItem(r);
-    m_selected = m_list->row();
+    m_selected = -1;
     m_filling = false;
     if (m_list->rows() < 2) m_unsaved = false;
     followCurrentRow();
@@ -396,7 +402,7 @@ void ListEntryForm::findRecords() {
 void ListEntryForm::listFilled() {
     m_newList = false;
     m_selected = -1;
-    if (m_list->rows() > 1) {
+    if (m_setup.fillChoosesLast && m_list->rows() > 1) {
         m_list->setCurrentCell(m_list->rows() - 1, 0);
         selectRow(m_list->rows() - 1);
     }
@@ -427,6 +433,7 @@ bool ListEntryForm::saveList() {
         return false;
     }
     const QList<QVariantMap> rows = listRows();
+    m_savedRows.clear();
     const DocOutcome r = m_setup.save ? m_setup.save(m_newList, rows)
                          : m_newList  ? RegisterStore::saveNew(*m_setup.docSpec, rows, FormParts::ask)
                                       : RegisterStore::saveShown(*m_setup.docSpec, rows, FormParts::ask);
@@ -439,6 +446,7 @@ bool ListEntryForm::saveList() {
     if (!m_setup.keepsSavedList) {
         resetList();
         clearFields();
+        m_savedRows = rows;
     }
     m_mode = Idle;
     m_work->markClean();
@@ -450,11 +458,12 @@ bool ListEntryForm::deleteRecord() {
     const QString key = field(m_setup.docSpec->key) ? fieldText(m_setup.docSpec->key).trimmed()
                         : m_number                  ? m_number->text().trimmed()
                                                     : QString();
-    if (key.isEmpty() && !m_setup.noRecordMessage.isEmpty()) {
+    // Only a record chosen in the list is deleted: a search fills the list and chooses nothing.
+    if (key.isEmpty() || m_selected < 1 || m_selected >= m_list->rows()) {
         Prompt::message(m_setup.noRecordMessage);
         return false;
     }
-    if (!Prompt::question(QStringLiteral("您确认要删除该条记录吗！"))) return false;
+    if (!Prompt::question(QStringLiteral("您确认要删除该条记录吗！\n") + deletedRecordName())) return false;
     if (!FormParts::showOutcome(m_setup.remove ? m_setup.remove(key)
                                                : RegisterStore::remove(*m_setup.docSpec, key),
                                 QStringLiteral("删除信息出现错误！")))
@@ -468,7 +477,7 @@ bool ListEntryForm::deleteRecord() {
             else
                 m_list->removeItem(r);
         }
-    m_selected = m_list->rows() > 1 ? m_list->row() : -1;
+    m_selected = -1;
     m_filling = false;
     // the other rows of the list may still be unsaved
     if (m_list->rows() < 2) {
@@ -490,12 +499,14 @@ bool ListEntryForm::print() {
 }
 
 bool ListEntryForm::printList() {
-    if (m_list->rows() < 2) {
+    // A list its save emptied prints the rows just stored, never an empty slip.
+    const bool shown = m_list->rows() >= 2;
+    if (!shown && m_savedRows.isEmpty()) {
         Prompt::message(QStringLiteral("没有查询的数据系统无法打印！"));
         return false;
     }
     QString err;
-    if (!RegisterStore::writePrintCopy(*m_setup.docSpec, listRows(), &err)) {
+    if (!RegisterStore::writePrintCopy(*m_setup.docSpec, shown ? listRows() : m_savedRows, &err)) {
         Prompt::failure(QStringLiteral("打印数据出错！"), err);
         return false;
     }
@@ -503,8 +514,32 @@ bool ListEntryForm::printList() {
 }
 
 void ListEntryForm::showFound(const std::vector<QStringList>& rows) {
+    // The grid's current cell moving while it fills chooses nothing.
+    m_filling = true;
+    m_selected = -1;
+    m_savedRows.clear();
     FieldAccess::fillGrid(m_list, rows, true);
     if (!rows.empty()) SetGridColor(m_list);
+    m_filling = false;
+}
+
+QString ListEntryForm::deletedRecordName() const {
+    QStringList named{m_setup.docSpec->number};
+    if (!m_setup.namedByDelete.isEmpty())
+        named << m_setup.namedByDelete;
+    else
+        for (const Binding& b : m_bindings)
+            if (b.widget == m_date) named << b.column;
+    QStringList parts;
+    for (const QString& column : named) {
+        const int c = columnOf(column);
+        if (c < 1) continue;
+        QString caption = m_setup.list.at(c).caption;
+        while (!caption.isEmpty() && QStringLiteral("^<>").contains(caption.at(0)))
+            caption.remove(0, 1);
+        parts << caption + QStringLiteral("：") + m_list->textMatrix(m_selected, c).trimmed();
+    }
+    return parts.join(QStringLiteral("，"));
 }
 
 bool ListEntryForm::pickIntoFields(PickFor code, const MaterialPickRequest& request) {

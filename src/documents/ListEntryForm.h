@@ -55,8 +55,13 @@ public:
         bool printAlways = false; // 打印 is on from the opening and through 添加 (an empty list is told so)
         bool clearShown = false;     // 清除 shows (disabled) from the opening, not from the first 添加
         bool confirmStaysOn = false; // 确认 stays on after an accepted 确认 (it then changes nothing)
-        // 删除 with no record chosen; empty: the store's own refusal.
-        QString noRecordMessage;
+        // 删除 with no record chosen in the list.
+        QString noRecordMessage =
+            QStringLiteral("请在列表中选择您要删除的记录，如果没有请先查询出要删除的记录再进行删除操作！");
+        // The search leaves its last row chosen, shown in the fields; else a row is chosen by a click.
+        bool fillChoosesLast = false;
+        // The columns naming the record 删除 asks about, after the number; empty: its date.
+        QStringList namedByDelete;
         // 退出 over rows or an entry not saved asks this (Yes closes); empty: save, discard or stay.
         QString unsavedQuestion;
         // A register that keeps more than its rows (the money ledger, the staff debt) saves and
@@ -118,7 +123,8 @@ protected:
     QString fieldText(const QString& column) const;
     void setFieldText(const QString& column, const QString& text);
     void clearFields();
-    // The search has filled the list with stored records: a found list, its last row chosen.
+    // The search has filled the list with stored records: a found list, no row chosen (the last
+    // when fillChoosesLast).
     void listFilled();
     // The rows of a search into the list MSH (序号 1, 2 … and the row's cells), coloured when
     // there are any.
@@ -148,6 +154,10 @@ private:
     std::optional<QString> freshNumber();
     // While a row is being modified, the fields show the list's current row after rows moved.
     void followCurrentRow();
+    // A header click sorted the list: a row chosen is now the record standing in the current row.
+    void rowsSorted();
+    // The record 删除 asks about, as its question names it.
+    QString deletedRecordName() const;
     QStringList entryCells() const;
     int columnOf(const QString& column) const;
     bool print();
@@ -183,4 +193,7 @@ private:
     bool m_closing = false;
     UnsavedWork* m_work = nullptr; // the entry typed into the fields, and the rows not saved
     int m_selected = -1;
+    // The rows the last save stored, which 打印 prints once the save has emptied the list; empty
+    // once another list is begun, found or reset.
+    QList<QVariantMap> m_savedRows;
 };

@@ -3,6 +3,7 @@
 #include "common/ComboBoxes.h"
 #include "common/FlexGrid.h"
 #include "common/FormSize.h"
+#include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "common/Report.h"
 #include "core/app/AppContext.h"
@@ -102,6 +103,7 @@ DayBookPanel::DayBookPanel(Book book, QWidget* parent) : QWidget(parent), m_book
         m_cond[i]->setEditable(true);
         m_cond[i]->addItems(i == 0 ? years : months);
         m_cond[i]->setEditText(QString());
+        InputFilters::NumKeyOnly(m_cond[i], InputFilters::Sign::Refused, InputFilters::Message::Plain);
         if (!labels[i].isEmpty()) row->addWidget(new QLabel(labels[i], frm));
         row->addWidget(m_cond[i]);
         row->addWidget(new QLabel(units[i], frm));

@@ -66,8 +66,9 @@ ListEntryForm::Setup registerSetup(Kind k) {
     s.keepsSavedList = expense;
     s.printAlways = true;
     s.clearShown = true;
-    s.noRecordMessage =
-        QStringLiteral("请在列表中选择您要删除的记录，如果没有请先查询出要删除的记录再进行删除操作！");
+    // The search leaves its last record in the editor; 删除 names it by its day, amount and item.
+    s.fillChoosesLast = true;
+    s.namedByDelete = {QStringLiteral("日期"), amount, QStringLiteral("项目")};
     s.unsavedQuestion = QStringLiteral("您添加或修改的数据未保存，确认放弃保存吗?");
     if (!expense) {
         s.keptByAdd = {QStringLiteral("项目")};

@@ -1,6 +1,7 @@
 #include "lending/LendingForm.h"
 
 #include "common/FlexGrid.h"
+#include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "core/db/Columns.h"
 #include "core/lending/LendingStore.h"
@@ -92,7 +93,7 @@ void LendingForm::enteringQuantity() {
     }
     // The most that may be lent goes into an empty box, never over a quantity given.
     if (fieldText(Col::ToolLoan::quantity).trimmed().isEmpty())
-        setFieldText(Col::ToolLoan::quantity, most->text());
+        InputFilters::propose(fields().lineOf(Col::ToolLoan::quantity), most->text());
 }
 
 bool LendingForm::acceptEntry() {

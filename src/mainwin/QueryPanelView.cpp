@@ -167,6 +167,7 @@ void QueryPanelView::build() {
          {Field::StartDate, Field::EndDate, Field::IssueNo, Field::IssueStartDate, Field::IssueEndDate})
         addEdit(f);
     auto picker = [this](const QString& name, Field target) {
+        InputFilters::dateBox(edit(target));
         auto* b = new QPushButton(QStringLiteral("…"));
         b->setObjectName(name);
         b->setFixedWidth(px(405));
@@ -599,7 +600,7 @@ void QueryPanelView::RunQuery() {
     const Query::Built built = Query::buildStatement(*item, values());
     if (built.badDate) {
         stop();
-        Prompt::warning(InputFilters::dateMessage());
+        Prompt::warning(InputFilters::dateMessageFor(fieldWidget(*built.badDate)));
         fieldWidget(*built.badDate)->setFocus(Qt::OtherFocusReason);
         return;
     }

@@ -10,7 +10,6 @@ BulkIssueForm::BulkIssueForm(QWidget* parent)
                     .pick = PickFor::BulkIssue,
                     .search = DocSearchKind::BulkIssue,
                     .printTemplate = QStringLiteral("DcCkdBig"),
-                    .printsEmpty = true,
                     .zeroQuantity = QStringLiteral(" 出库数量不能为0或负数，请检查！"),
                     .needMaterial = QStringLiteral("请选择品名或规格！"),
                     .needAmountParts = QStringLiteral("请输入数量或单价！"),

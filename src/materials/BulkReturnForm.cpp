@@ -42,6 +42,9 @@ ListEntryForm::Setup returnSetup() {
     s.printTemplate = QStringLiteral("tkd");
     s.printQuestion = QStringLiteral("是否打印退库单");
     s.personFormula = QStringLiteral("SlPerson");
+    // The search leaves its last return in the fields; 删除 names what it takes out of stock.
+    s.fillChoosesLast = true;
+    s.namedByDelete = {C::name, C::grade, C::total};
     return s;
 }
 

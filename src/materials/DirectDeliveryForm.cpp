@@ -41,7 +41,6 @@ BulkReceiptForm::Variant deliveryVariant() {
     s.listNote = QStringLiteral("注意：用鼠标双击想要查看的单据，系统将自动显示单据的明细");
     s.printTemplate = QStringLiteral("rkdDczjzc");
     s.printQuestion = QStringLiteral("是否打印直进直出单据");
-    s.printsEmpty = true;
     s.deleteTitle = QStringLiteral("警告");
     s.stockFailedTitle.clear(); // moves no stock
     v.numberLabel = QStringLiteral("单据编号：");

@@ -66,6 +66,9 @@ DocEntryForm::Setup planSetup() {
     s.lineGapMessage = QStringLiteral("入库明细必须顺序填写不能空行或隔行填写！");
     s.lineGapFocus = QStringLiteral("Txt(4)");
     s.uniqueColumns = {PL::material, PL::grade};
+    // An empty 备注 becomes 无 before the repeated materials are looked for, refused or not.
+    s.checkOrder = {DocEntryForm::Setup::Check::Declared, DocEntryForm::Setup::Check::Form,
+                    DocEntryForm::Setup::Check::Repeats};
     using V = MaterialValue;
     s.pickedColumns = {{PL::subCategory, V::SubCategory},
                        {PL::material, V::Name},

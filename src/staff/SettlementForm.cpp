@@ -159,7 +159,7 @@ bool SettlementForm::refigure() {
         hadDays ? std::optional(Num::Decimal::parse(m_days->text())) : std::nullopt, &err);
     if (!f) return false;
     m_debt->setText(Num::moneyText(f->debt));
-    if (f->hasAttendance) m_days->setText(f->days.text());
+    if (f->hasAttendance) InputFilters::propose(m_days, f->days.text());
     if (f->due) m_due->setText(Num::moneyText(*f->due));
     m_paid->setText(Num::moneyText(f->paid));
     m_amount->setText(Num::moneyText(WageStore::settlementAmount(Num::Decimal::parse(m_due->text()), f->paid,

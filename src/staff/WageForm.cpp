@@ -169,9 +169,10 @@ bool WageForm::takeDays() {
 }
 
 void WageForm::computeAmount() {
-    m_amount->setText(WageStore::paymentAmount(m_base->text(), m_days->text(), m_bonus->text(),
-                                               m_repaid->text(), m_deduct->text())
-                          .text());
+    // Worked out for the clerk, who may pay another amount.
+    InputFilters::propose(m_amount, WageStore::paymentAmount(m_base->text(), m_days->text(), m_bonus->text(),
+                                                             m_repaid->text(), m_deduct->text())
+                                        .text());
 }
 
 void WageForm::completeEntry() {

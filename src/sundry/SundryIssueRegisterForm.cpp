@@ -1,5 +1,6 @@
 #include "sundry/SundryIssueRegisterForm.h"
 
+#include "common/InputFilters.h"
 #include "common/Prompt.h"
 #include "core/common/Numbers.h"
 #include "core/db/Columns.h"
@@ -56,8 +57,8 @@ void SundryIssueRegisterForm::enteringQuantity() {
     if (!most) Prompt::message(QStringLiteral("库存没有该物资，请核实！"));
     // The most that may be issued is proposed into an empty box, never over a quantity given.
     if (fieldText(Col::SundryIssue::quantity).trimmed().isEmpty())
-        setFieldText(Col::SundryIssue::quantity,
-                     std::max(most.value_or(Num::Decimal()), Num::Decimal()).text());
+        InputFilters::propose(fields().lineOf(Col::SundryIssue::quantity),
+                              std::max(most.value_or(Num::Decimal()), Num::Decimal()).text());
 }
 
 bool SundryIssueRegisterForm::acceptEntry() {

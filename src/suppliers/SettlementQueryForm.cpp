@@ -43,10 +43,12 @@ QList<HeaderField> queryConditions() {
              .fill = [] { return ListStore::suppliers(); }},
             {.column = kQueryFrom,
              .name = QStringLiteral("TxtRq(0)"),
+             .kind = HeaderField::Kind::Date,
              .label = QStringLiteral("开始日期"),
              .col = 4},
             {.column = kQueryTo,
              .name = QStringLiteral("TxtRq(1)"),
+             .kind = HeaderField::Kind::Date,
              .label = QStringLiteral("结束日期"),
              .col = 6}};
 }

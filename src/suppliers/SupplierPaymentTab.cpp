@@ -317,7 +317,8 @@ void SupplierPaymentTab::propose() {
     if (!p.ok) return;
     m_due = p.amount;
     if (mode == MasterRegisterList::Add)
-        m_list->setText(P::amount, Num::formatText(m_due.text(), QStringLiteral("##0.000")));
+        InputFilters::propose(m_list->line(P::amount),
+                              Num::formatText(m_due.text(), QStringLiteral("##0.000")));
 }
 
 void SupplierPaymentTab::cap() {

@@ -45,8 +45,6 @@ ListEntryForm::Setup tripRegisterSetup() {
     s.confirmCaption = QStringLiteral("确定");
     s.keepsSavedList = true;
     s.printAlways = true;
-    s.noRecordMessage =
-        QStringLiteral("请在列表中选择您要删除的记录，如果没有请先查询出要删除的记录再进行删除操作！");
     s.unsavedQuestion = QStringLiteral("您添加或修改的数据未保存，确认放弃保存吗?");
     return s;
 }

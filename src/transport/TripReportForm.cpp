@@ -78,7 +78,7 @@ bool TripReportForm::run() {
         const QString typed = box->text().trimmed();
         dates[i] = DateUtil::toDbDate(typed);
         if (!typed.isEmpty() && dates[i].isEmpty()) {
-            Prompt::failure(failed, InputFilters::dateMessage());
+            Prompt::failure(failed, InputFilters::dateMessageFor(box));
             box->setFocus();
             return false;
         }

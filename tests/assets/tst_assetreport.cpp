@@ -115,8 +115,9 @@ private slots:
         typeInto(d.date(2), to);
         if (period.isEmpty()) {
             click(d.w(QStringLiteral("cmd(0)")));
-            QCOMPARE(env.prompts.texts(),
-                     QStringList{QStringLiteral("日期格式输入不正确，正确格式\n应为( ####-##-##)。")});
+            QCOMPARE(
+                env.prompts.texts(),
+                QStringList{QStringLiteral("结束日期：日期格式输入不正确，正确格式\n应为( ####-##-##)。")});
             QCOMPARE(env.dialogs.shownNames, QStringList());
             return;
         }
@@ -199,7 +200,7 @@ private slots:
         d.date(2)->setText(QStringLiteral("2014-02-30"));
         click(d.w(QStringLiteral("cmd(0)")));
         QCOMPARE(env.prompts.texts(),
-                 QStringList{QStringLiteral("日期格式输入不正确，正确格式\n应为( ####-##-##)。")});
+                 QStringList{QStringLiteral("结束日期：日期格式输入不正确，正确格式\n应为( ####-##-##)。")});
         QStringList listed;
         env.dialogs.then([&listed](QDialog* dlg) {
             auto* g = dlg->findChild<FlexGrid*>(QStringLiteral("MSF"));

@@ -65,6 +65,34 @@ class TstGridEditors : public QObject {
     Q_OBJECT
 
 private slots:
+    // An editor opened on its text selected keeps it selected through the click a clerk makes
+    // into it, so that typing replaces the text; a second click places the caret as usual.
+    void clickIntoSelectedEditorKeepsSelection_data() {
+        QTest::addColumn<int>("col");
+        QTest::newRow("line editor") << 1;
+        QTest::newRow("combo editor") << 2;
+    }
+    void clickIntoSelectedEditorKeepsSelection() {
+        QFETCH(int, col);
+        LineForm f;
+        f.grid->setTextMatrix(1, col, QStringLiteral("17.333"));
+        QVERIFY(f.editors->open(1, col));
+        QWidget* editor = f.editors->editorFor(col);
+        QLineEdit* line = qobject_cast<QLineEdit*>(editor);
+        if (auto* box = qobject_cast<QComboBox*>(editor)) line = box->lineEdit();
+        QVERIFY(line);
+        QCOMPARE(line->selectedText(), QStringLiteral("17.333"));
+        const QPoint end(line->width() - 3, line->height() / 2);
+        QTest::mouseClick(line, Qt::LeftButton, {}, end);
+        QCOMPARE(line->selectedText(), QStringLiteral("17.333"));
+        QTest::keyClicks(line, QStringLiteral("18"));
+        QCOMPARE(line->text(), QStringLiteral("18"));
+        // now a click puts the caret where it falls
+        line->selectAll();
+        QTest::mouseClick(line, Qt::LeftButton, {}, end);
+        QVERIFY(!line->hasSelectedText());
+    }
+
     // A drop-down list opens at least as wide as its longest entry, in a grid editor narrower
     // than its entries as in a box of a form; a list as narrow as its box stays so.
     void listsAreAsWideAsTheirEntries_data() {

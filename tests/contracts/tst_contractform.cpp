@@ -235,6 +235,40 @@ private slots:
         QVERIFY(!d.w<QToolBar>(QStringLiteral("TobarFK"))->isEnabled());
     }
 
+    // A header click that re-sorts the list ends with the contract of the current row loaded.
+    void headerSortLoadsTheCurrentRow() {
+        TestEnv env;
+        world();
+        for (const char* no : {"HT002", "HT003"})
+            QVERIFY(ContractStore::saveContract(newContract(QString::fromLatin1(no)), ContractStore::Insert));
+        Driver d(env);
+        auto* list = d.w<FlexGrid>(QStringLiteral("MSF"));
+        auto* tabs = d.w<QTabWidget>(QStringLiteral("SSTab1"));
+        QLineEdit* shown = tabs->widget(2)->findChild<QLineEdit*>(QStringLiteral("Txt(0)"));
+        int noCol = -1;
+        for (int c = 0; c < list->cols(); ++c)
+            if (list->textMatrix(0, c).contains(QStringLiteral("合同编号"))) noCol = c;
+        QVERIFY(noCol >= 0);
+        int first = -1;
+        for (int r = 1; r < list->rows(); ++r)
+            if (list->textMatrix(r, noCol) == QStringLiteral("HT001")) first = r;
+        QVERIFY(first > 0);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->viewport()->mapFrom(list, list->cellRect(first, noCol).center()));
+        QCOMPARE(shown->text(), QStringLiteral("HT001"));
+        const auto clickHeader = [list](int col) {
+            const QRect head = list->cellRect(0, col);
+            QWidget* target = list->childAt(head.center());
+            QVERIFY(target);
+            QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(list, head.center()));
+        };
+        clickHeader(noCol); // ascending
+        clickHeader(noCol); // descending
+        QCOMPARE(list->textMatrix(1, noCol), QStringLiteral("HT003"));
+        QCOMPARE(list->row(), first);
+        QCOMPARE(shown->text(), list->textMatrix(first, noCol));
+    }
+
     // A payment above what may be paid is refused, also when 保存 is pressed straight after typing.
     void paymentAgainstThePayableAmount() {
         TestEnv env;

@@ -224,9 +224,10 @@ private slots:
         QTest::newRow("no criterion") << QString() << QStringLiteral("请选择查询条件");
         QTest::newRow("a date that is none")
             << QStringLiteral("2014-13-01")
-            << QStringLiteral("日期格式输入不正确，正确格式\n应为( ####-##-##)。");
+            << QStringLiteral("开始日期：日期格式输入不正确，正确格式\n应为( ####-##-##)。");
         QTest::newRow("blanks are no date")
-            << QStringLiteral("  ") << QStringLiteral("日期格式输入不正确，正确格式\n应为( ####-##-##)。");
+            << QStringLiteral("  ")
+            << QStringLiteral("开始日期：日期格式输入不正确，正确格式\n应为( ####-##-##)。");
     }
 
     void refusedCriteria() {

@@ -229,7 +229,7 @@ private slots:
             << QStringLiteral("查询信息出错！\n编号应为整数。") << false;
         QTest::newRow("a date that is none")
             << 5 << QString() << QStringLiteral("2014-7-32")
-            << QStringLiteral("日期格式输入不正确，正确格式\n应为( ####-##-##)。") << false;
+            << QStringLiteral("开始日期：日期格式输入不正确，正确格式\n应为( ####-##-##)。") << false;
         QTest::newRow("a settlement number is text")
             << 9 << QStringLiteral("JS1") << QStringLiteral("2014-07-01")
             << QStringLiteral("对不起，没有您要查询的结果！") << true;

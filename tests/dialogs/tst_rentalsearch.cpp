@@ -247,7 +247,7 @@ private slots:
             << 1 << QStringLiteral("2014-07-01") << QStringLiteral("业务类型不能为空，请选择！") << true;
         QTest::newRow("a date that is none")
             << 6 << QStringLiteral("2014-02-30")
-            << QStringLiteral("日期格式输入不正确，正确格式\n应为( ####-##-##)。") << true;
+            << QStringLiteral("开始日期：日期格式输入不正确，正确格式\n应为( ####-##-##)。") << true;
         QTest::newRow("nothing found")
             << 6 << QStringLiteral("2014-07-01") << QStringLiteral("对不起，没有您要查询的结果！") << false;
     }

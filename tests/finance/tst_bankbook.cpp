@@ -193,7 +193,8 @@ private slots:
         f.cmb(2)->setEditText(QStringLiteral("一号工地"));
         typeInto(f.w<QLineEdit>(QStringLiteral("TxtRQ")), QStringLiteral("2014-02-30"));
         f.pressOn(kCqk, QStringLiteral("保存"));
-        QCOMPARE(env.prompts.texts(), QStringList{InputFilters::dateMessage()});
+        QCOMPARE(env.prompts.texts(),
+                 QStringList{QStringLiteral("发生日期：") + InputFilters::dateMessage()});
         QCOMPARE(FormSteps::count(QStringLiteral("SELECT count(*) FROM 资金流水表")), 0);
         typeInto(f.w<QLineEdit>(QStringLiteral("TxtRQ")), QStringLiteral("2014-6-3"));
         env.prompts.clear();

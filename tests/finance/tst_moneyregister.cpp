@@ -182,6 +182,48 @@ class TstMoneyRegister : public QObject {
                  (QStringList{"1000.0100", "30.0000"}));
     }
 
+    // A search leaves its last record in the editor, as chosen: 删除 asks about it by name. A
+    // header click that re-sorts the list shows the record now in the current row.
+    template <Kind K> void searchChoosesItsLastRecord() {
+        TestEnv env;
+        prepare();
+        QList<MoneyRecords::Record> rows;
+        for (const auto& [no, amount] : {std::pair{1, "80"}, std::pair{2, "30"}}) {
+            MoneyRecords::Record r;
+            r.no = no;
+            r.date = QStringLiteral("2014-07-01");
+            r.amount = Num::Decimal::parse(QString::fromLatin1(amount));
+            r.site = QStringLiteral("一号工地");
+            r.item = QStringLiteral("办公费");
+            r.method = QStringLiteral("现金");
+            rows << r;
+        }
+        QString err;
+        QVERIFY2(MoneyRecords::save(K, rows, true, &err), qPrintable(err));
+        RegisterDriver<K> d(env);
+        d.find();
+        QCOMPARE(d.txt(0)->text(), QStringLiteral("2"));
+        // sorted by 编号, descending: the current (last) row holds record 1, and the editor shows it
+        const QRect head = d.list()->cellRect(0, 1);
+        for (int i = 0; i < 2; ++i) {
+            QWidget* target = d.list()->childAt(head.center());
+            QVERIFY(target);
+            QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(d.list(), head.center()));
+        }
+        QCOMPARE(d.list()->textMatrix(2, 1), QStringLiteral("1"));
+        QCOMPARE(d.txt(0)->text(), QStringLiteral("1"));
+        env.prompts.clear();
+        env.prompts.no();
+        d.press(QStringLiteral("删除"));
+        QCOMPARE(env.prompts.texts(),
+                 QStringList{
+                     QStringLiteral(
+                         "您确认要删除该条记录吗！\n编号：1，发生日期：2014-07-01，%1：80.00，%2：办公费")
+                         .arg(K == Kind::Expense ? QStringLiteral("支出金额") : QStringLiteral("收款金额"),
+                              K == Kind::Expense ? QStringLiteral("项目名称") : QStringLiteral("收款科目"))});
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM %1").arg(MoneyRecords::table(K))), 2);
+    }
+
     // The frame of either register: 打印 on from the opening and through 添加, 清除 shown but off
     // until a record ends, the panel's title, Enter from the last field of a record to 确认, and
     // a press of any button on the list's header sorting it.
@@ -232,6 +274,19 @@ private slots:
             theFrame<Kind::Expense>(QStringLiteral("其他支出登记"), QStringLiteral("CmbPerson"));
         else
             theFrame<Kind::Income>(QStringLiteral("收款登记"), QStringLiteral("Txt(3)"));
+    }
+
+    void searchChoosesItsLastRecord_data() {
+        QTest::addColumn<Kind>("kind");
+        QTest::newRow("expenses") << Kind::Expense;
+        QTest::newRow("income") << Kind::Income;
+    }
+    void searchChoosesItsLastRecord() {
+        QFETCH(Kind, kind);
+        if (kind == Kind::Expense)
+            searchChoosesItsLastRecord<Kind::Expense>();
+        else
+            searchChoosesItsLastRecord<Kind::Income>();
     }
 
     void foundAmountsShowToTheCent_data() {

@@ -78,6 +78,37 @@ private slots:
         QCOMPARE(d.enabled(), (QStringList{"查找", "添加", "打印"}));
     }
 
+    // The stock proposed into 数量 is selected whole however the box is entered, so that what
+    // the clerk types replaces it; once changed, a click places the caret as usual.
+    void proposedQuantityReplacedByTyping_data() {
+        QTest::addColumn<bool>("byMouse");
+        QTest::newRow("click") << true;
+        QTest::newRow("tab") << false;
+    }
+    void proposedQuantityReplacedByTyping() {
+        QFETCH(bool, byMouse);
+        TestEnv env;
+        prepare(8);
+        LendingDriver d(env);
+        d.press(QStringLiteral("添加"));
+        d.cmb(0)->setFocus();
+        d.cmb(0)->setEditText(QStringLiteral("铁钉"));
+        d.cmb(1)->setFocus();
+        chooseItem(d.cmb(1), QStringLiteral("50mm"));
+        QLineEdit* qty = d.txt(2);
+        if (byMouse)
+            QTest::mouseClick(qty, Qt::LeftButton, {}, QPoint(qty->width() - 3, qty->height() / 2));
+        else
+            qty->setFocus(Qt::TabFocusReason);
+        QCOMPARE(qty->text(), QStringLiteral("8"));
+        QCOMPARE(qty->selectedText(), QStringLiteral("8"));
+        QTest::keyClicks(qty, QStringLiteral("3"));
+        QCOMPARE(qty->text(), QStringLiteral("3"));
+        QTest::mouseClick(qty, Qt::LeftButton, {}, QPoint(qty->width() - 3, qty->height() / 2));
+        QTest::keyClicks(qty, QStringLiteral("1"));
+        QCOMPARE(qty->text(), QStringLiteral("31"));
+    }
+
     // Nothing in stock, or no stock row of the material: the quantity box says so.
     void nothingToLend() {
         TestEnv env;

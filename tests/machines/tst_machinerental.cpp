@@ -290,7 +290,8 @@ private slots:
         QTest::newRow("paid without a method") << "method" << QStringList{"付款方式不能为空！"};
         QTest::newRow("no date") << "date" << QStringList{"日期不能为空！"};
         QTest::newRow("no such day") << "badDate"
-                                     << QStringList{"日期格式输入不正确，正确格式\n应为( ####-##-##)。"};
+                                     << QStringList{
+                                            "办理日期：日期格式输入不正确，正确格式\n应为( ####-##-##)。"};
         QTest::newRow("no handler") << "handler" << QStringList{"经办或制单人不能为空！"};
         QTest::newRow("no first line") << "noLine" << QStringList{"明细必须顺序填写不能空行或隔行填写！"};
         QTest::newRow("a line below an empty one")

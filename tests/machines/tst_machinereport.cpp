@@ -153,7 +153,7 @@ private slots:
                                                << "对不起，没有您要查找的记录！";
         QTest::newRow("no such day") << ""
                                      << "2014-02-30"
-                                     << "日期格式输入不正确，正确格式\n应为( ####-##-##)。";
+                                     << "开始日期：日期格式输入不正确，正确格式\n应为( ####-##-##)。";
     }
     void nothingOrBadDate() {
         QFETCH(QString, firm);

@@ -143,10 +143,14 @@ private slots:
                                 << "TxtRq(1)";
         QTest::newRow("bad start") << "A区"
                                    << "2014-13-01"
-                                   << "2015-01-01" << InputFilters::dateMessage() << "TxtRq(0)";
+                                   << "2015-01-01"
+                                   << QStringLiteral("开始日期：") + InputFilters::dateMessage()
+                                   << "TxtRq(0)";
         QTest::newRow("bad end") << "A区"
                                  << "2014-07-01"
-                                 << "2015-02-30" << InputFilters::dateMessage() << "TxtRq(1)";
+                                 << "2015-02-30"
+                                 << QStringLiteral("计划竣工日期：") + InputFilters::dateMessage()
+                                 << "TxtRq(1)";
         QTest::newRow("name too long") << QString(24, QChar(0x697c)) + "一二三四"
                                        << "2014-07-01"
                                        << "2015-01-01"
@@ -172,6 +176,8 @@ private slots:
             QCOMPARE(d.text(1)->text().size(), 25);
             return;
         }
+        // a day that is none was already refused as its box was left; the save refuses it again
+        env.prompts.clear();
         d.press(1);
         QCOMPARE(env.prompts.texts(), QStringList{message});
         QCOMPARE(QApplication::focusWidget()->objectName(), focus);

@@ -211,7 +211,7 @@ private slots:
         QTest::newRow("no department") << "department"
                                        << "施工单位或分包商不能为空！";
         QTest::newRow("a date that is none") << "date"
-                                             << "日期格式输入不正确，正确格式\n应为( ####-##-##)。";
+                                             << "出库日期：日期格式输入不正确，正确格式\n应为( ####-##-##)。";
         QTest::newRow("a gap between lines") << "gap"
                                              << "入库明细必须顺序填写不能空行或隔行填写！";
         QTest::newRow("a line without amount") << "amount"
@@ -672,15 +672,25 @@ private slots:
         opensWithItsRightOnly(env, opener, form, form, right == 33 ? 38 : 33);
     }
 
-    // 打印 on an emptied form shows the voucher without lines, as the form holds it.
-    void printingAnEmptyFormShowsAnEmptyVoucher() {
+    // 打印 on the form its save emptied prints the voucher just saved, never a blank one; once
+    // that document is deleted there is nothing to print, and 打印 says so.
+    void printAfterSavePrintsTheSavedVoucher() {
         TestEnv env;
         prepare();
         PrintGate::ScopedPrinterCount printers(1);
         IssueDriver d(env);
         d.issue(QStringLiteral("30"));
-        emptyFormPrintsEmptySlip(env, QStringLiteral("DcCkdBig"), QStringLiteral("大材出库单"), kNo1,
-                                 [&] { d.press(QStringLiteral("打印")); });
+        QCOMPARE(d.txt(0)->text(), QString());
+        emptiedFormPrintsTheSavedSlip(env, 0, QStringLiteral("DcCkdBig"), QStringLiteral("大材出库单"), kNo1,
+                                      {kCement, QStringLiteral("150.00"), QStringLiteral("一号工地")},
+                                      [&] { d.press(QStringLiteral("打印")); });
+        d.search();
+        d.load(1);
+        env.prompts.yes();
+        d.press(QStringLiteral("删除"));
+        env.prompts.clear();
+        d.press(QStringLiteral("打印"));
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("没有查询的数据系统无法打印！")});
     }
 
     // The voucher on both papers, from the rows the save stored.

@@ -306,7 +306,7 @@ private slots:
                                      << "李四"
                                      << "2014-2-30"
                                      << "1"
-                                     << "日期格式输入不正确，正确格式\n应为( ####-##-##)。";
+                                     << "入库日期：日期格式输入不正确，正确格式\n应为( ####-##-##)。";
         QTest::newRow("no line") << "甲"
                                  << "未付"
                                  << "李四"
@@ -1063,10 +1063,14 @@ private slots:
              QStringLiteral("叁仟叁佰元整"), QStringLiteral("vorel")},
             &text);
         QVERIFY(!text.contains(QStringLiteral("地材"))); // no second-level class on the print
-        // 打印 on the emptied form has nothing to print.
+        // 打印 on the form the save emptied prints the receipt just saved again.
         env.prompts.clear();
-        d.press(QStringLiteral("打印"));
-        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("没有查询的数据系统无法打印！")});
+        QString again;
+        printShows(
+            env, paper, name, [&] { d.press(QStringLiteral("打印")); },
+            {QStringLiteral("大材入库单"), kNo1, QStringLiteral("3100.00"), QStringLiteral("叁仟叁佰元整")},
+            &again);
+        QCOMPARE(env.prompts.texts(), QStringList());
     }
 };
 

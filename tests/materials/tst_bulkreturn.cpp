@@ -181,7 +181,7 @@ private slots:
                                      << "Cmb(5)";
         QTest::newRow("not a date") << ""
                                     << "2014-13-01"
-                                    << "日期格式输入不正确，正确格式\n应为( ####-##-##)。"
+                                    << "发生日期：日期格式输入不正确，正确格式\n应为( ####-##-##)。"
                                     << "Txt(1)";
     }
     void confirmChecksTheEntry() {
@@ -435,6 +435,22 @@ private slots:
              QStringLiteral("黄砂"), QStringLiteral("收料人：vorel"), QStringLiteral("15")},
             &text);
         QVERIFY(!text.contains(QStringLiteral("地材")));
+    }
+
+    // The list its save emptied: 打印 prints the returns just saved, not an empty note.
+    void printAfterSavePrintsTheSavedReturns() {
+        TestEnv env;
+        prepareReturn();
+        PrintGate::ScopedPrinterCount printers(1);
+        ReturnDriver d(env);
+        d.saveList({QStringLiteral("水泥/325#/10")});
+        QCOMPARE(d.list()->rows(), 1);
+        env.prompts.clear();
+        QString text;
+        printShows(
+            env, 0, QStringLiteral("tkd"), [&] { d.press(QStringLiteral("打印")); },
+            {QStringLiteral("大材退库单"), QStringLiteral("DT140701001"), QStringLiteral("水泥")}, &text);
+        QCOMPARE(env.prompts.texts(), QStringList());
     }
 };
 

@@ -424,7 +424,7 @@ private slots:
         QTest::newRow("no receiver") << "receiver"
                                      << "填写项目不能为空！\n领料人";
         QTest::newRow("a date that is none") << "date"
-                                             << "日期格式输入不正确，正确格式\n应为( ####-##-##)。";
+                                             << "入库日期：日期格式输入不正确，正确格式\n应为( ####-##-##)。";
         QTest::newRow("a gap between lines") << "gap"
                                              << "单据明细必须顺序填写不能空行或隔行填写！";
         QTest::newRow("a quantity of 0") << "zero"
@@ -618,15 +618,16 @@ private slots:
         QCOMPARE(d.cell(1, Qty), QStringLiteral("100.000"));
     }
 
-    // 打印 on an emptied form shows the slip without lines, as the form holds it.
-    void printingAnEmptyFormShowsAnEmptySlip() {
+    // 打印 on the form its save emptied prints the slip just saved.
+    void printAfterSavePrintsTheSavedSlip() {
         TestEnv env;
         prepare();
         PrintGate::ScopedPrinterCount printers(1);
         DeliveryDriver d(env);
         d.saveCementDelivery();
-        emptyFormPrintsEmptySlip(env, QStringLiteral("rkdDczjzc"), QStringLiteral("大材直进直出单"), kNo1,
-                                 [&] { d.press(QStringLiteral("打印")); });
+        emptiedFormPrintsTheSavedSlip(env, 0, QStringLiteral("rkdDczjzc"), QStringLiteral("大材直进直出单"),
+                                      kNo1, {QStringLiteral("水泥")},
+                                      [&] { d.press(QStringLiteral("打印")); });
     }
 
     // DocOwnerRule: another user sees 删除 and 保存 off, and the store refuses him by the maker it holds.

@@ -75,7 +75,7 @@ private slots:
         d.txt(2)->clear();
         d.refusedOnSave({QStringLiteral("入库日期不能为空！")});
         d.txt(2)->setText(QStringLiteral("2014-13-01"));
-        d.refusedOnSave({QStringLiteral("日期格式输入不正确，正确格式\n应为( ####-##-##)。")});
+        d.refusedOnSave({QStringLiteral("计划日期：日期格式输入不正确，正确格式\n应为( ####-##-##)。")});
         d.txt(2)->setText(QStringLiteral("2014-07-01"));
         d.refusedOnSave({QStringLiteral("入库明细必须顺序填写不能空行或隔行填写！")});
         // Lines with a gap are refused, not cut short.
@@ -83,8 +83,9 @@ private slots:
         d.line(3, QStringLiteral("黄砂"), QStringLiteral("标准"), QStringLiteral("5"));
         d.refusedOnSave({QStringLiteral("入库明细必须顺序填写不能空行或隔行填写！")});
         d.line(2, QStringLiteral("水泥"), QStringLiteral("325#"), QStringLiteral("6"));
+        // The empty 备注 became 无 before the repeated material refused the save.
         d.refusedOnSave({QStringLiteral("材料‘水泥325#’重复,请检查!")});
-        QCOMPARE(d.txt(4)->text(), QString());
+        QCOMPARE(d.txt(4)->text(), QStringLiteral("无"));
         // Two materials whose joined texts agree are two materials.
         d.lines()->setTextMatrix(2, 1, QStringLiteral("水泥3"));
         d.lines()->setTextMatrix(2, 2, QStringLiteral("25#"));

@@ -433,7 +433,10 @@ private slots:
         p.choose(item);
         p.set(field, text);
         p.run();
-        QCOMPARE(env.prompts.texts(), QStringList{InputFilters::dateMessage()});
+        // the date message names the box
+        QCOMPARE(env.prompts.texts().size(), 1);
+        QVERIFY2(env.prompts.last().endsWith(QStringLiteral("日期：") + InputFilters::dateMessage()),
+                 qPrintable(env.prompts.last()));
         QCOMPARE(p.view->grid()->rows(), 1);
         QCOMPARE(p.get<QLineEdit>(field)->text(), text);
         QVERIFY(p.frame3->isEnabled());

@@ -139,7 +139,7 @@ private slots:
         QTest::newRow("date") << "Txt(1)"
                               << "日期不能为空！";
         QTest::newRow("bad date") << "Txt(1)=2014-13-01"
-                                  << "日期格式输入不正确，正确格式\n应为( ####-##-##)。";
+                                  << "发生日期：日期格式输入不正确，正确格式\n应为( ####-##-##)。";
         QTest::newRow("first line") << "line 1"
                                     << "明细必须顺序填写不能空行或隔行填写！";
         QTest::newRow("same material") << "line 3"

@@ -163,7 +163,7 @@ private slots:
                                            << "优惠时间段中：开始日期不能大于结束日期，请检查！";
         QTest::newRow("no end") << QStringList{"", "", "", ""} << "日期不能为空！";
         QTest::newRow("not a date") << QStringList{"", "2014-02-30", "", ""}
-                                    << "日期格式输入不正确，正确格式\n应为( ####-##-##)。";
+                                    << "结束日期：日期格式输入不正确，正确格式\n应为( ####-##-##)。";
         QTest::newRow("nothing to charge")
             << QStringList{"", "2014-01-31", "", ""} << "对不起，没有您要查找的记录！";
     }

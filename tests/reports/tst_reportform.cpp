@@ -79,10 +79,33 @@ private slots:
         ReportDriver r(*m_env, QStringLiteral("零星材料退库统计报表"));
         r.date(1)->setText(QStringLiteral("2014-6-31"));
         FormSteps::click(r.w(QStringLiteral("cmd")));
-        QCOMPARE(m_env->prompts.texts(), QStringList{InputFilters::dateMessage()});
+        const bool start = MaterialReports::find(QStringLiteral("零星材料退库统计报表"))->startDateBox ==
+                           QStringLiteral("Txt(1)");
+        QCOMPARE(m_env->prompts.texts(),
+                 QStringList{(start ? QStringLiteral("开始日期：") : QStringLiteral("结束日期：")) +
+                             InputFilters::dateMessage()});
         QCOMPARE(QApplication::focusWidget(), r.date(1));
         QCOMPARE(m_env->dialogs.shownNames, QStringList());
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM find010001 WHERE x = 'earlier'")), 1);
+    }
+
+    // A date typed where a click put the caret, at the end of the whole date a box shows,
+    // replaces it; a date that is no day is refused, the box named, as soon as the box is left.
+    void typedDateReplacesTheShownOne() {
+        ReportDriver r(*m_env, QStringLiteral("建材入库明细报表"));
+        const auto* def = MaterialReports::find(QStringLiteral("建材入库明细报表"));
+        QLineEdit* start = r.w<QLineEdit>(def->startDateBox);
+        QLineEdit* end = r.w<QLineEdit>(def->endDateBox);
+        QCOMPARE(start->text(), QStringLiteral("2014-07-01"));
+        QTest::mouseClick(start, Qt::LeftButton, {}, QPoint(start->width() - 3, start->height() / 2));
+        QTest::keyClicks(start, QStringLiteral("2014-06-01"));
+        QCOMPARE(start->text(), QStringLiteral("2014-06-01"));
+        start->selectAll();
+        QTest::keyClicks(start, QStringLiteral("2014-02-30"));
+        QTest::mouseClick(end, Qt::LeftButton);
+        QCOMPARE(m_env->prompts.texts(),
+                 QStringList{QStringLiteral("开始日期：") + InputFilters::dateMessage()});
+        QCOMPARE(QApplication::focusWidget(), start);
     }
 
     void noRows_data() {

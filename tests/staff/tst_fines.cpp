@@ -270,7 +270,8 @@ private slots:
         env.prompts.clear();
         d.txt(4)->setText(QStringLiteral("2014-13-40"));
         d.press(QStringLiteral("保存"));
-        QCOMPARE(env.prompts.texts(), QStringList{InputFilters::dateMessage()});
+        QCOMPARE(env.prompts.texts(),
+                 QStringList{QStringLiteral("罚款日期：") + InputFilters::dateMessage()});
         nothingStored();
 
         DocRecord fine = d.form.formRecord();
@@ -393,7 +394,8 @@ private slots:
         type(from, QStringLiteral("2014-13-40"));
         d.find(1)->setEditText(QString());
         click(&d.form, QStringLiteral("Button1"));
-        QCOMPARE(env.prompts.texts(), QStringList{InputFilters::dateMessage()});
+        QCOMPARE(env.prompts.texts(),
+                 QStringList{QStringLiteral("开始日期：") + InputFilters::dateMessage()});
         QCOMPARE(QApplication::focusWidget(), from);
     }
 
@@ -434,9 +436,15 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("FAK140701001")) && text.contains(QStringLiteral("50.00")) &&
                      text.contains(QStringLiteral("伍拾元整")),
                  qPrintable(text));
+        // the form the save emptied prints the fine just saved again
         env.prompts.clear();
+        name.clear();
+        text.clear();
+        env.dialogs.then(FormSteps::paperChosen(paper)).then(FormSteps::previewRead(&name, &text));
         d.press(QStringLiteral("打印"));
-        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("罚款单中没有数据，请查实！")});
+        QCOMPARE(env.prompts.texts(), QStringList());
+        QVERIFY2(text.contains(QStringLiteral("FAK140701001")) && text.contains(QStringLiteral("50.00")),
+                 qPrintable(text));
     }
 };
 

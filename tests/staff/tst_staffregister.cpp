@@ -234,6 +234,11 @@ private slots:
         StaffDriver d;
         d.enter(name, QStringLiteral("木工"), day);
         if (!number.isEmpty()) type(d.txt(0), number);
+        // a day that is none was refused as its box was left, the box named
+        if (day == QStringLiteral("2014-2-30"))
+            QCOMPARE(env.prompts.texts().value(0),
+                     QStringLiteral("到岗日期：") + InputFilters::dateMessage());
+        env.prompts.clear();
         d.press(QStringLiteral("保存"));
         QCOMPARE(env.prompts.shown.size(), 1);
         QCOMPARE(int(env.prompts.shown.first().kind), kind);
@@ -465,7 +470,7 @@ private slots:
         QCOMPARE(env.prompts.last(), QStringLiteral("对不起，没有您要查询的结果！"));
         type(last, QStringLiteral("2014-02-30"));
         QVERIFY(!form.run());
-        QCOMPARE(env.prompts.last(), InputFilters::dateMessage());
+        QCOMPARE(env.prompts.last(), QStringLiteral("到岗结束日期：") + InputFilters::dateMessage());
     }
 
     // 退出 over a person typed in asks whether to save: 取消 stays with the name, 是 stores the

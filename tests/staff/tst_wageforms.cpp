@@ -10,9 +10,11 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 using namespace StaffFixture;
 
@@ -105,6 +107,63 @@ class TstWageForms : public QObject {
     Q_OBJECT
 
 private slots:
+    // A search fills the list of either register and chooses nothing: 删除 asks for a row
+    // and deletes nothing; a row clicked is the one deleted, named in the question.
+    void aSearchChoosesNothing_data() {
+        QTest::addColumn<bool>("settlements");
+        QTest::newRow("wages") << false;
+        QTest::newRow("settlements") << true;
+    }
+    void aSearchChoosesNothing() {
+        QFETCH(bool, settlements);
+        TestEnv env;
+        seedWages();
+        const QString table = settlements ? QStringLiteral("员工工资结算表") : QStringLiteral("工资表");
+        if (settlements)
+            QVERIFY(
+                Sql::exec(QStringLiteral("INSERT INTO 员工工资结算表 (编号, 工地名称, 部门, 姓名, 结算日期) "
+                                         "VALUES ('JS140701001', ?, ?, '丙', '2014-07-01')"),
+                          {kWageFormSite, kWageFormTrade}));
+        else
+            QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 工资表 (工资编号, 日期, 姓名, 支取金额, 工地名称) "
+                                             "VALUES (57, '2014-07-01', '丙', 100, ?)"),
+                              {kWageFormSite}));
+        auto find = [&] {
+            env.dialogs.then([](QDialog* dlg) {
+                dlg->findChild<QAbstractButton*>(QStringLiteral("Cmd1(0)"))->click();
+                return int(QDialog::Rejected);
+            });
+        };
+        auto run = [&](auto& d) {
+            find();
+            d.press(QStringLiteral("查找"));
+            QCOMPARE(d.list()->rows(), 2);
+            QCOMPARE(d.txt(0)->text(), QString());
+            env.prompts.clear();
+            d.press(QStringLiteral("删除"));
+            QCOMPARE(env.prompts.texts(),
+                     QStringList{QStringLiteral(
+                         "请在列表中选择您要删除的记录，如果没有请先查询出要删除的记录再进行删除操作！")});
+            QCOMPARE(TestRows::count(QStringLiteral("SELECT count(*) FROM %1").arg(table)), 1);
+            const QRect cell = d.list()->cellRect(1, 1);
+            QTest::mouseClick(d.list()->viewport(), Qt::LeftButton, {},
+                              d.list()->viewport()->mapFrom(d.list(), cell.center()));
+            env.prompts.clear();
+            env.prompts.no();
+            d.press(QStringLiteral("删除"));
+            QCOMPARE(env.prompts.texts().size(), 1);
+            QVERIFY2(env.prompts.last().startsWith(QStringLiteral("您确认要删除该条记录吗！\n编号：")),
+                     qPrintable(env.prompts.last()));
+        };
+        if (settlements) {
+            WageDriver<SettlementForm> d;
+            run(d);
+        } else {
+            WageDriver<WageForm> d;
+            run(d);
+        }
+    }
+
     void aDailyWageIsPaidFromTheMonthsAttendance() {
         TestEnv env;
         seedWages();

@@ -276,7 +276,7 @@ private slots:
         env.prompts.clear();
         QVERIFY(!d.form.search());
         QCOMPARE(env.prompts.texts().size(), 1);
-        QVERIFY(env.prompts.last().startsWith(QStringLiteral("日期格式输入不正确")));
+        QVERIFY(env.prompts.last().contains(QStringLiteral("日期格式输入不正确")));
     }
 
     // A found loss printed as the list shows it, and handed over to the entry tab to be viewed

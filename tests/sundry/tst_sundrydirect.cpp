@@ -343,9 +343,9 @@ private slots:
              QStringLiteral("张氏班组"), QStringLiteral("铁钉"), QStringLiteral("22.00"),
              QStringLiteral("贰拾贰元整"), QStringLiteral("vorel")},
             &text);
-        env.prompts.clear();
-        d.press(QStringLiteral("打印"));
-        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("没有查询的数据系统无法打印！")});
+        // the form the save emptied prints the slip just saved again
+        emptiedFormPrintsTheSavedSlip(env, paper, name, QStringLiteral("零星材料直进直出单"), kNo1,
+                                      {QStringLiteral("22.00")}, [&] { d.press(QStringLiteral("打印")); });
     }
 };
 

@@ -369,9 +369,9 @@ private slots:
              QStringLiteral("基础"), QStringLiteral("张大"), QStringLiteral("50mm"), QStringLiteral("35.00"),
              QStringLiteral("叁拾伍元整"), QStringLiteral("vorel")},
             &text);
-        env.prompts.clear();
-        d.press(QStringLiteral("打印"));
-        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("没有查询的数据系统无法打印！")});
+        // the form the save emptied prints the voucher just saved again
+        emptiedFormPrintsTheSavedSlip(env, paper, name, QStringLiteral("零星材料出库单"), kNo1,
+                                      {QStringLiteral("35.00")}, [&] { d.press(QStringLiteral("打印")); });
     }
 };
 

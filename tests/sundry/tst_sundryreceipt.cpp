@@ -7,7 +7,9 @@
 #include "core/app/AppContext.h"
 #include "sundry/SundryReceiptForm.h"
 
+#include <QApplication>
 #include <QSqlQuery>
+#include <QTest>
 
 using namespace FormSteps;
 
@@ -180,6 +182,29 @@ private slots:
         QCOMPARE(env.prompts.texts(), QStringList{message});
         QCOMPARE(receiptRows(), 0);
         QCOMPARE(stock(QStringLiteral("数量"), QStringLiteral("铁钉")), 10.0);
+    }
+
+    // A date that is no day is refused when its box is left, the box named, and again at the
+    // save: nothing is stored.
+    void dateThatIsNoDayRefusedOnLeaving() {
+        TestEnv env;
+        prepare();
+        SundryDriver d(env);
+        enterNails(d, QStringLiteral("10"));
+        QLineEdit* date = d.txt(1);
+        QTest::mouseClick(date, Qt::LeftButton);
+        date->selectAll();
+        QTest::keyClicks(date, QStringLiteral("2014-02-30"));
+        env.prompts.clear();
+        QTest::keyClick(date, Qt::Key_Tab);
+        const QString said = QStringLiteral("入库日期：日期格式输入不正确，正确格式\n应为( ####-##-##)。");
+        QCOMPARE(env.prompts.texts(), QStringList{said});
+        QCOMPARE(QApplication::focusWidget(), date);
+        QCOMPARE(date->text(), QStringLiteral("2014-02-30"));
+        env.prompts.clear();
+        d.press(QStringLiteral("保存"));
+        QCOMPARE(env.prompts.texts(), QStringList{said});
+        QCOMPARE(receiptRows(), 0);
     }
 
     // Line cells: a chosen 规格 brings unit, class and the supplier's price; 金额 follows

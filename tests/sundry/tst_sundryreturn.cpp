@@ -81,7 +81,7 @@ private slots:
                                  << "2014-07-01" << filled << "Cmb(6)";
         QTest::newRow("not a date") << ""
                                     << "2014-02-30"
-                                    << "日期格式输入不正确，正确格式\n应为( ####-##-##)。"
+                                    << "退库日期：日期格式输入不正确，正确格式\n应为( ####-##-##)。"
                                     << "Txt(1)";
     }
     void confirmChecksTheEntry() {

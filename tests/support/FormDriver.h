@@ -185,15 +185,15 @@ inline void printShows(TestEnv& env, int paper, const QString& name, const std::
         QVERIFY2(text->contains(part), qPrintable(part + QStringLiteral(" missing in:\n") + *text));
 }
 
-// 打印 on a form emptied by its save shows the slip `name` with its `heading` and without the
-// saved document `savedNo`, and says nothing.
-inline void emptyFormPrintsEmptySlip(TestEnv& env, const QString& name, const QString& heading,
-                                     const QString& savedNo, const std::function<void()>& print) {
+// 打印 on a form emptied by its save shows the slip `name` (on `paper`) with its `heading` of the document
+// just saved, `savedNo`, with `parts` of its lines, and says nothing.
+inline void emptiedFormPrintsTheSavedSlip(TestEnv& env, int paper, const QString& name,
+                                          const QString& heading, const QString& savedNo,
+                                          const QStringList& parts, const std::function<void()>& print) {
     env.prompts.clear();
     QString text;
-    printShows(env, 0, name, print, {heading}, &text);
+    printShows(env, paper, name, print, QStringList{heading, savedNo} + parts, &text);
     QCOMPARE(env.prompts.texts(), QStringList());
-    QVERIFY(!text.contains(savedNo));
 }
 
 // Opened from the menu item or toolbar entry `opener`, the form shows with its caption; a user

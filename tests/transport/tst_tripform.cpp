@@ -9,7 +9,9 @@
 #include "transport/TripReportForm.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -138,7 +140,8 @@ private slots:
         env.prompts.clear();
         env.prompts.yes();
         d.press(QStringLiteral("删除"));
-        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("您确认要删除该条记录吗！")});
+        QCOMPARE(env.prompts.texts(),
+                 QStringList{QStringLiteral("您确认要删除该条记录吗！\n编号：42，发生日期：2014-07-01")});
         QCOMPARE(trips(), (QStringList{"41|2013-01-01|李师傅|5|0", "43|2014-07-01|李师傅|40|1"}));
         QCOMPARE(ledger(),
                  QStringList{"YSh:43|2014-07-01|运输商：李师傅运输付款(现金)|0|40|现金|无|二号工地"});
@@ -219,6 +222,73 @@ private slots:
         QCOMPARE(env.prompts.texts(),
                  QStringList{QStringLiteral("您添加或修改的数据未保存，确认放弃保存吗?")});
         QVERIFY(d.form.isVisible());
+    }
+
+    // A search fills the list and chooses nothing: 删除 then asks for a row, the inputs stay
+    // empty; a row clicked is the trip deleted, named in the question, with its cash row; the
+    // trip moving into the current row is shown, and named by the next 删除.
+    void searchChoosesNothing() {
+        TestEnv env;
+        prepare();
+        QCOMPARE(saveNew({trip(5, "2014-06-01", "李师傅", 20, "已付"),
+                          trip(6, "2014-06-02", "顺达运输", 30, "已付")}),
+                 QString());
+        TripDriver d(env);
+        d.find();
+        QCOMPARE(d.list()->rows(), 3);
+        QCOMPARE(d.txt(0)->text(), QString());
+        env.prompts.clear();
+        d.press(QStringLiteral("删除"));
+        QCOMPARE(env.prompts.texts(),
+                 QStringList{QStringLiteral(
+                     "请在列表中选择您要删除的记录，如果没有请先查询出要删除的记录再进行删除操作！")});
+        QCOMPARE(trips().size(), 2);
+
+        clickCell(d.list(), 1, 1);
+        QCOMPARE(d.txt(0)->text(), QStringLiteral("5"));
+        env.prompts.clear();
+        env.prompts.yes();
+        d.press(QStringLiteral("删除"));
+        QCOMPARE(env.prompts.texts(),
+                 QStringList{QStringLiteral("您确认要删除该条记录吗！\n编号：5，发生日期：2014-06-01")});
+        QCOMPARE(trips(), QStringList{"6|2014-06-02|顺达运输|30|1"});
+        QVERIFY(!ledger().join(QLatin1Char(' ')).contains(QStringLiteral("YSh:5|")));
+        // the trip now in the current row is the one shown, and the one a further 删除 names
+        QCOMPARE(d.txt(0)->text(), QStringLiteral("6"));
+        env.prompts.clear();
+        env.prompts.no();
+        d.press(QStringLiteral("删除"));
+        QCOMPARE(env.prompts.texts(),
+                 QStringList{QStringLiteral("您确认要删除该条记录吗！\n编号：6，发生日期：2014-06-02")});
+        QCOMPARE(trips().size(), 1);
+    }
+
+    // The price combo takes a pasted price as the number boxes do, and refuses a pasted text
+    // that is no number.
+    void pastedPrice_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("said");
+        QTest::newRow("price") << "650.125"
+                               << "650.125" << QStringList();
+        QTest::newRow("blanks around") << " 45 "
+                                       << "45" << QStringList();
+        QTest::newRow("not a number") << "6元"
+                                      << "" << QStringList{QStringLiteral("必须为数字")};
+    }
+    void pastedPrice() {
+        QFETCH(QString, pasted);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, said);
+        TestEnv env;
+        prepare();
+        TripDriver d(env);
+        d.press(QStringLiteral("添加"));
+        clickInto(d.cmb(3));
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keyClick(d.cmb(3), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(d.cmb(3)->currentText(), shown);
+        QCOMPARE(env.prompts.texts(), said);
     }
 
     // "-" is taken in the quantity and refused in the unit price.
