@@ -30,6 +30,25 @@ void prepare() {
     addStaff(1, QStringLiteral("李四"));
 }
 
+// Records 1 (of the amount given) and 2 (of 30), in cash, on the first site.
+bool saveTwo(Kind k, const QString& first) {
+    QList<MoneyRecords::Record> rows;
+    for (const auto& [no, amount] : {std::pair{1, first}, std::pair{2, QStringLiteral("30")}}) {
+        MoneyRecords::Record r;
+        r.no = no;
+        r.date = QStringLiteral("2014-07-01");
+        r.amount = Num::Decimal::parse(amount);
+        r.site = QStringLiteral("一号工地");
+        r.item = QStringLiteral("办公费");
+        r.method = QStringLiteral("现金");
+        rows << r;
+    }
+    QString err;
+    const bool saved = MoneyRecords::save(k, rows, true, &err);
+    if (!saved) qWarning("%s", qPrintable(err));
+    return saved;
+}
+
 // Both registers driven alike: the method box is CmbFkFs or CmbSkFs.
 template <Kind K> struct RegisterDriver : FormDriver<KindForm<K>> {
     using FormDriver<KindForm<K>>::FormDriver;
@@ -156,19 +175,7 @@ class TstMoneyRegister : public QObject {
     template <Kind K> void foundToTheCent() {
         TestEnv env;
         prepare();
-        QList<MoneyRecords::Record> rows;
-        for (const auto& [no, amount] : {std::pair{1, "1000.005"}, std::pair{2, "30"}}) {
-            MoneyRecords::Record r;
-            r.no = no;
-            r.date = QStringLiteral("2014-07-01");
-            r.amount = Num::Decimal::parse(QString::fromLatin1(amount));
-            r.site = QStringLiteral("一号工地");
-            r.item = QStringLiteral("办公费");
-            r.method = QStringLiteral("现金");
-            rows << r;
-        }
-        QString err;
-        QVERIFY2(MoneyRecords::save(K, rows, true, &err), qPrintable(err));
+        QVERIFY(saveTwo(K, QStringLiteral("1000.005")));
         RegisterDriver<K> d(env);
         d.find();
         QCOMPARE(d.list()->rows(), 3);
@@ -187,19 +194,7 @@ class TstMoneyRegister : public QObject {
     template <Kind K> void searchChoosesItsLastRecord() {
         TestEnv env;
         prepare();
-        QList<MoneyRecords::Record> rows;
-        for (const auto& [no, amount] : {std::pair{1, "80"}, std::pair{2, "30"}}) {
-            MoneyRecords::Record r;
-            r.no = no;
-            r.date = QStringLiteral("2014-07-01");
-            r.amount = Num::Decimal::parse(QString::fromLatin1(amount));
-            r.site = QStringLiteral("一号工地");
-            r.item = QStringLiteral("办公费");
-            r.method = QStringLiteral("现金");
-            rows << r;
-        }
-        QString err;
-        QVERIFY2(MoneyRecords::save(K, rows, true, &err), qPrintable(err));
+        QVERIFY(saveTwo(K, QStringLiteral("80")));
         RegisterDriver<K> d(env);
         d.find();
         QCOMPARE(d.txt(0)->text(), QStringLiteral("2"));
