@@ -126,8 +126,12 @@ void FieldSet::create(QWidget* panel, const QList<HeaderField>& fields) {
                                 std::all_of(f.items.cbegin(), f.items.cend(), [](const QString& item) {
                                     return Num::plainNumber(item).has_value();
                                 });
+        // A money box takes keys as a number box does; an amount may be negative where a figure
+        // the form declares numeric may not.
         if (f.numeric || numberList)
             InputFilters::NumKeyOnly(w, InputFilters::Sign::Refused, f.numericSays, f.label);
+        else if (money && !f.readOnly && !f.shownOnly)
+            InputFilters::NumKeyOnly(w, InputFilters::Sign::Allowed, f.numericSays, f.label);
         if (auto* e = qobject_cast<QLineEdit*>(w); e && money) InputFilters::moneyBox(e);
         // Entered: the list refilled first, then the form's step (the last filter runs first).
         if (f.entered) InputFilters::onEnter(w, f.entered);

@@ -307,6 +307,20 @@ private slots:
         QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("必须为数字")});
     }
 
+    // The amount box takes keys as a number box does: what is typed past a number is refused,
+    // not kept beside it.
+    void amountKeys() {
+        TestEnv env;
+        prepare();
+        TripDriver d(env);
+        d.press(QStringLiteral("添加"));
+        d.txt(6)->setFocus();
+        QTest::keyClicks(d.txt(6), QStringLiteral("1300.25a-2"));
+        QCOMPARE(d.txt(6)->text(), QStringLiteral("1300.252"));
+        QCOMPARE(env.prompts.texts(),
+                 (QStringList{QStringLiteral("必须为数字"), QStringLiteral("必须为数字")}));
+    }
+
     // Yes to "是否打印运输单" shows the slip of the trips just saved, on the paper chosen.
     void slipAfterSave() {
         TestEnv env;
