@@ -26,9 +26,11 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTextEdit>
+#include <QToolButton>
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -420,8 +422,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
         auto* box = static_cast<QLineEdit*>(watched);
         if (e->type() == QEvent::FocusOut) {
-            // A button taking the focus runs its own step (a save checks the date, 退出 leaves it).
-            const bool toButton = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+            // A button taking the focus runs its own step (a save checks the date, 退出 leaves it);
+            // a tick or a choice is only another box.
+            QWidget* next = QApplication::focusWidget();
+            const bool toButton = qobject_cast<QPushButton*>(next) || qobject_cast<QToolButton*>(next);
             const QString text = box->text().trimmed();
             if (leftByUser(e) && !toButton && !box->isReadOnly() && !text.isEmpty() &&
                 !DateUtil::isDate(text))

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 using namespace ReportsFixture;
@@ -106,6 +107,18 @@ private slots:
         QCOMPARE(m_env->prompts.texts(),
                  QStringList{QStringLiteral("开始日期：") + InputFilters::dateMessage()});
         QCOMPARE(QApplication::focusWidget(), start);
+        // Left for a choice of the dialog, not a button that acts, the day is refused as well.
+        QAbstractButton* choice = nullptr;
+        for (QRadioButton* b : r.form->findChildren<QRadioButton*>())
+            if (b->isVisible() && b->isEnabled() && !choice) choice = b;
+        QVERIFY(choice);
+        start->setText(QStringLiteral("2014-06-01"));
+        end->setFocus();
+        end->selectAll();
+        QTest::keyClicks(end, QStringLiteral("2014-02-30"));
+        choice->setFocus(Qt::TabFocusReason);
+        QCOMPARE(m_env->prompts.texts().size(), 2);
+        QCOMPARE(m_env->prompts.texts().last(), QStringLiteral("结束日期：") + InputFilters::dateMessage());
     }
 
     void noRows_data() {
