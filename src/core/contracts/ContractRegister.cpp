@@ -6,6 +6,7 @@
 #include "core/db/Columns.h"
 #include "core/db/QueryHelpers.h"
 #include "core/db/Sql.h"
+#include "core/documents/DocSpec.h"
 #include "core/masterdata/MasterDataStore.h"
 
 namespace ContractStore {
