@@ -465,9 +465,9 @@ private:
         QVERIFY2(Sql::scalar(QStringLiteral("SELECT count(*) FROM 资金流水表")).toInt() == rows,
                  qPrintable(where() + QStringLiteral(": ledger rows")));
         QStringList past = FlowRows::pastTheCent(QStringLiteral("资金流水表"), DayBook::fields());
-        for (const DocSpec* spec : {&BulkReceiptStore::docSpec(), &SundryReceiptStore::docSpec(),
-                                    &MachineRentalStore::docSpec(), &FineStore::docSpec()})
-            past << FlowRows::pastTheCent(spec->table, spec->header + spec->lines);
+        for (const DocSpec* doc : {&BulkReceiptStore::docSpec(), &SundryReceiptStore::docSpec(),
+                                   &MachineRentalStore::docSpec(), &FineStore::docSpec()})
+            past << FlowRows::pastTheCent(doc->table, doc->header + doc->lines);
         for (const MoneyRecords::Kind k : {MoneyRecords::Kind::Expense, MoneyRecords::Kind::Income})
             past << FlowRows::pastTheCent(MoneyRecords::table(k), MoneyRecords::registerSpec(k).columns);
         past << FlowRows::pastTheCent(Loans::table(Loans::DocKind::Loan), Loans::fields(Loans::DocKind::Loan))

@@ -425,12 +425,12 @@ private:
         QStringList past = FlowRows::pastTheCent(kLedger, DayBook::fields());
         for (const Kind k :
              {Kind::Receipt, Kind::Issue, Kind::Direct, Kind::SundryReceipt, Kind::SundryIssue}) {
-            const DocSpec& spec = specOf(k);
-            past << FlowRows::pastTheCent(spec.table, spec.header + spec.lines);
+            const DocSpec& doc = specOf(k);
+            past << FlowRows::pastTheCent(doc.table, doc.header + doc.lines);
         }
-        for (const RegisterSpec* spec :
+        for (const RegisterSpec* book :
              {&BulkReturnStore::docSpec(), &SundryRegisterStore::returnSpec(), &LossStore::docSpec()})
-            past << FlowRows::pastTheCent(spec->table, spec->columns);
+            past << FlowRows::pastTheCent(book->table, book->columns);
         QVERIFY2(past.isEmpty(), qPrintable(where() + QStringLiteral(": ") + past.join(QLatin1Char(' '))));
     }
 };
