@@ -2,8 +2,19 @@
 
 #include "core/common/Numbers.h"
 #include "core/db/Columns.h"
-#include "core/db/SchemaDef.h"
 #include "core/db/Sql.h"
+#include "core/lending/LendingStore.h"
+#include "core/materials/BulkIssueStore.h"
+#include "core/materials/BulkReceiptStore.h"
+#include "core/materials/BulkReturnStore.h"
+#include "core/materials/DirectDeliveryStore.h"
+#include "core/rental/RentalStore.h"
+#include "core/stock/LossStore.h"
+#include "core/stock/StocktakeStore.h"
+#include "core/sundry/SundryDirectStore.h"
+#include "core/sundry/SundryIssueStore.h"
+#include "core/sundry/SundryReceiptStore.h"
+#include "core/sundry/SundryRegisterStore.h"
 
 #include <QSqlQuery>
 
@@ -23,7 +34,7 @@ struct Section {
     QStringList captions; // the section's own caption row (none when empty)
     QStringList fields;
     QString summed;
-    QList<ValueKind> kinds; // of a record's cells: 序号, then each field as the schema types it
+    QList<ValueKind> kinds; // of a record's cells: 序号, then each field as its document declares it
 
     int subtotalCol() const { return int(fields.indexOf(summed)) + 1; }
 };
@@ -42,21 +53,24 @@ QStringList split(const char* s) {
     return QString::fromUtf8(s).split(QLatin1Char('|'));
 }
 
-// A record's cells: its 序号 a number, then a field of a number column of the table a number.
-QList<ValueKind> recordKinds(const QString& table, const QStringList& fields) {
+// A record's cells: its 序号 a number, then each field as the document of the table declares it
+// (a fixed text, or a column the document does not declare, a text).
+QList<ValueKind> recordKinds(const QList<DocField>& declared, const QStringList& fields) {
     QList<ValueKind> kinds{ValueKind::Number};
-    const TableDef* t = Schema::table(table);
     for (const QString& f : fields) {
-        const ColumnDef* c = t ? t->column(f) : nullptr;
-        kinds << (c && (c->type == ColType::Double || c->type == ColType::Currency) ? ValueKind::Number
-                                                                                    : ValueKind::Text);
+        const DocField* d = fieldIn(declared, f);
+        kinds << (d ? d->kind() : ValueKind::Text);
     }
     return kinds;
 }
 
-Section section(const char* numeral, const char* title, const TableName& table, const char* captions,
-                const QStringList& fields, const QString& summed, const QString& condition = {},
-                bool byCategory = false) {
+QList<DocField> declaredBy(const DocSpec& doc) {
+    return doc.header + doc.lines;
+}
+
+Section section(const char* numeral, const char* title, const TableName& table,
+                const QList<DocField>& declared, const char* captions, const QStringList& fields,
+                const QString& summed, const QString& condition = {}, bool byCategory = false) {
     return {QString::fromUtf8(numeral),
             QString::fromUtf8(title),
             table,
@@ -65,20 +79,21 @@ Section section(const char* numeral, const char* title, const TableName& table, 
             *captions ? split(captions) : QStringList(),
             fields,
             summed,
-            recordKinds(QString(table), fields)};
+            recordKinds(declared, fields)};
 }
 
 Section losses() {
     namespace C = Col::Loss;
     return section(
-        "五", "报损明细", C::table, "序号|报损编号|日期|工地名称|类别|品名|规格|单位|数量|报损人",
+        "五", "报损明细", C::table, LossStore::docSpec().columns,
+        "序号|报损编号|日期|工地名称|类别|品名|规格|单位|数量|报损人",
         {C::no, C::date, C::site, C::category, C::name, C::grade, C::unit, C::quantity, C::reportedBy},
         C::quantity, {}, true);
 }
 
 Section stocktakes() {
     namespace C = Col::Stocktake;
-    return section("六", "盘点明细", C::table,
+    return section("六", "盘点明细", C::table, declaredBy(StocktakeStore::docSpec()),
                    "序号|盘点编号|日期|类别|品名|规格|单位|盘点前数量|盘点数量|盘点人|制单人|备注",
                    {C::no, C::date, C::category, C::name, C::grade, C::unit, C::bookQuantity,
                     C::countedQuantity, C::counter, C::maker, C::remark},
@@ -86,9 +101,10 @@ Section stocktakes() {
 }
 
 // The issues and returns of bulk materials: their two tables spell their columns alike.
-Section siteMovement(const char* numeral, const char* title, const TableName& table, const char* noCaption) {
+Section siteMovement(const char* numeral, const char* title, const TableName& table,
+                     const QList<DocField>& declared, const char* noCaption) {
     namespace C = Col::BulkIssue;
-    return section(numeral, title, table,
+    return section(numeral, title, table, declared,
                    QStringLiteral("序号|%1|日期|工地名称|施工单位|品名|规格|数量|总量|进度标志|领料人|备注")
                        .arg(QString::fromUtf8(noCaption))
                        .toUtf8()
@@ -99,9 +115,10 @@ Section siteMovement(const char* numeral, const char* title, const TableName& ta
 }
 
 // The issues and returns of sundry materials: their two tables spell their columns alike.
-Section sundryMovement(const char* title, const TableName& table, const char* noCaption) {
+Section sundryMovement(const char* title, const TableName& table, const QList<DocField>& declared,
+                       const char* noCaption) {
     namespace C = Col::SundryIssue;
-    return section("二", title, table,
+    return section("二", title, table, declared,
                    QStringLiteral("序号|%1|日期|品名|规格|数量|领料人|制单人|进度标志|备注|工地名称|施工单位")
                        .arg(QString::fromUtf8(noCaption))
                        .toUtf8()
@@ -113,7 +130,7 @@ Section sundryMovement(const char* title, const TableName& table, const char* no
 
 Section rentalMovement(const char* numeral, const char* title, const char* movement) {
     namespace C = Col::RentalLine;
-    return section(numeral, title, C::table, "",
+    return section(numeral, title, C::table, declaredBy(RentalStore::docSpec()), "",
                    {C::no, C::date, C::movement, C::firm, C::name, C::grade, C::unit, C::quantity, C::total},
                    C::total, QStringLiteral("业务类型 = '%1'").arg(QString::fromUtf8(movement)));
 }
@@ -134,13 +151,13 @@ const Layout& bulk() {
          {{}, 2100},
          {},
          {}},
-        {section("一", "入库明细", Col::BulkReceipt::table, "",
+        {section("一", "入库明细", Col::BulkReceipt::table, declaredBy(BulkReceiptStore::docSpec()), "",
                  {Col::BulkReceipt::no, Col::BulkReceipt::supplier, Col::BulkReceipt::date,
                   Col::BulkReceipt::name, Col::BulkReceipt::grade, Col::BulkReceipt::quantity,
                   Col::BulkReceipt::load, Col::BulkReceipt::total, Col::BulkReceipt::remark},
                  Col::BulkReceipt::total),
          section(
-             "二", "直进直出明细", Col::DirectDelivery::table,
+             "二", "直进直出明细", Col::DirectDelivery::table, declaredBy(DirectDeliveryStore::docSpec({})),
              "序号|单据编号|供应商|日期|品名|规格|数量|吨位|总量|工地名称|进度标志|采购经办人|领料人|备注",
              {Col::DirectDelivery::no, Col::DirectDelivery::supplier, Col::DirectDelivery::date,
               Col::DirectDelivery::name, Col::DirectDelivery::grade, Col::DirectDelivery::quantity,
@@ -148,8 +165,11 @@ const Layout& bulk() {
               Col::DirectDelivery::progress, Col::DirectDelivery::buyer, Col::DirectDelivery::receiver,
               Col::DirectDelivery::remark},
              Col::DirectDelivery::total),
-         siteMovement("三", "出库明细", Col::BulkIssue::table, "出库编号"),
-         siteMovement("四", "退库明细", Col::BulkReturn::table, "退库编号"), losses(), stocktakes()}};
+         siteMovement("三", "出库明细", Col::BulkIssue::table, declaredBy(BulkIssueStore::docSpec()),
+                      "出库编号"),
+         siteMovement("四", "退库明细", Col::BulkReturn::table, BulkReturnStore::docSpec().columns,
+                      "退库编号"),
+         losses(), stocktakes()}};
     return l;
 }
 
@@ -167,28 +187,30 @@ const Layout& sundry() {
          {QStringLiteral("^备注"), 2500},
          {{}, 1600},
          {{}, 1600}},
-        {section("一", "入库明细", Col::SundryReceipt::table, "",
+        {section("一", "入库明细", Col::SundryReceipt::table, declaredBy(SundryReceiptStore::docSpec()), "",
                  {Col::SundryReceipt::no, Col::SundryReceipt::date, Col::SundryReceipt::name,
                   Col::SundryReceipt::grade, Col::SundryReceipt::quantity, Col::SundryReceipt::handler,
                   Col::SundryReceipt::maker, fixed(u"无"), Col::SundryReceipt::remark},
                  Col::SundryReceipt::quantity),
-         section("二", "直进直出明细", Col::SundryDirect::table,
+         section("二", "直进直出明细", Col::SundryDirect::table, declaredBy(SundryDirectStore::docSpec({})),
                  "序号|单据编号|日期|供应商|品名|规格|数量|采购人|领料人|工地名称|进度标志",
                  {Col::SundryDirect::no, Col::SundryDirect::date, Col::SundryDirect::supplier,
                   Col::SundryDirect::name, Col::SundryDirect::grade, Col::SundryDirect::quantity,
                   Col::SundryDirect::handler, Col::SundryDirect::receiver, Col::SundryDirect::site,
                   Col::SundryDirect::progress},
                  Col::SundryDirect::quantity),
-         sundryMovement("出库明细", Col::SundryIssue::table, "出库编号"),
-         sundryMovement("退库明细", Col::SundryReturn::table, "退库编号"),
-         section("三", "借用明细", Col::ToolLoan::table,
+         sundryMovement("出库明细", Col::SundryIssue::table, declaredBy(SundryIssueStore::docSpec()),
+                        "出库编号"),
+         sundryMovement("退库明细", Col::SundryReturn::table, SundryRegisterStore::returnSpec().columns,
+                        "退库编号"),
+         section("三", "借用明细", Col::ToolLoan::table, LendingStore::loanFields(),
                  "序号|借用编号|日期|品名|规格|数量|借用人|工地名称|承包商名称",
                  {Col::ToolLoan::no, Col::ToolLoan::date, Col::ToolLoan::name, Col::ToolLoan::grade,
                   Col::ToolLoan::quantity, Col::ToolLoan::handler, Col::ToolLoan::site,
                   Col::ToolLoan::contractor},
                  Col::ToolLoan::quantity),
          // Only what has come back is a return: a lending with nothing returned is no row here.
-         section("四", "归还明细", Col::ToolLoan::table,
+         section("四", "归还明细", Col::ToolLoan::table, LendingStore::loanFields(),
                  "序号|归还编号|归还日期|品名|规格|归还数量|归还人|工地名称|承包商名称",
                  {Col::ToolLoan::no, Col::ToolLoan::returnedOn, Col::ToolLoan::name, Col::ToolLoan::grade,
                   Col::ToolLoan::returnedQuantity, Col::ToolLoan::returnedBy, Col::ToolLoan::site,
