@@ -292,9 +292,10 @@ bool CostStatForm::printStatement() {
     if (site.size() > 50) return false;
     cells.append({QStringLiteral("制表日期"), m_date->date().toString(QStringLiteral("yyyy-MM-dd"))});
     cells.append({QStringLiteral("工地名称"), site});
-    if (!CreateFindTableRow(cells)) return false;
+    const std::optional<PrintTable> print = CostBoxes::printRow(cells);
+    if (!print) return false;
     // The engine tells its own failures.
-    OpenReport(QStringLiteral("szph"), {}, ReportOptions().parent(this));
+    OpenReport(QStringLiteral("szph"), *print, {}, ReportOptions().parent(this));
     return true;
 }
 

@@ -272,7 +272,8 @@ QWidget* AssetForm::buildPurchases() {
     };
     s.finished = [this] {
         if (Prompt::question(QStringLiteral("是否打印固定资产登记单?")))
-            OpenReport(QStringLiteral("gdzcdj(zs)"), {}, ReportOptions().parent(this));
+            if (const auto& print = m_purchases->savedPrint())
+                OpenReport(QStringLiteral("gdzcdj(zs)"), *print, {}, ReportOptions().parent(this));
     };
     AssetParts::bindButtons(s, m_bar, false);
     m_purchases = new MasterRegisterList(list, std::move(s), this);

@@ -31,7 +31,7 @@ AssetReportForm::AssetReportForm(QWidget* parent) : QDialog(parent) {
 void AssetReportForm::run() {
     QString start, end, err;
     if (!period(m_from, m_to, &start, &end)) return;
-    const int n = AssetStore::fillReport(m_supplier->currentText(), m_site->currentText(),
-                                         m_name->currentText(), start, end, &err);
+    const std::optional<PrintTable> n = AssetStore::fillReport(
+        m_supplier->currentText(), m_site->currentText(), m_name->currentText(), start, end, &err);
     showReport(this, n, err, QStringLiteral("gdzcmx"), start, end);
 }

@@ -184,7 +184,8 @@ AssetUseTab::AssetUseTab(QWidget* parent) : QWidget(parent) {
     s.askContinue = false;
     s.finished = [this] {
         if (Prompt::question(QStringLiteral("是否打印折旧单据?")))
-            OpenReport(QStringLiteral("Zjdj(zs)"), {}, ReportOptions().parent(this));
+            if (const auto& print = m_list->savedPrint())
+                OpenReport(QStringLiteral("Zjdj(zs)"), *print, {}, ReportOptions().parent(this));
         emit changed();
     };
     s.removed = [this] { emit changed(); };

@@ -4,11 +4,11 @@
 //
 // A form fills its rows into the user's scratch table (app().findTable) and calls
 //
-//   if (!CreateFindTable(...) || !fillPrintTable()) return;
-//   OpenReport(PaperTemplate(QStringLiteral("rkdBig")));        // after PaperChoiceDialog::ask()
-//   OpenReport(QStringLiteral("jcmx"), {QStringLiteral("Tjrq = '统计日期：2014-06-01至2014-06-30'")});
-//   OpenReport(QStringLiteral("GYSmx"), {}, ReportOptions().table(QStringLiteral("原材料供应商")));
-//   OpenReport(QStringLiteral("fkd"), ReportFormulas().add(QStringLiteral("JbPerson"), name),
+//   const std::optional<PrintTable> print = SomeStore::fillReport(..., &err);  // rows and kinds
+//   if (!print) return;
+//   OpenReport(QStringLiteral("jcmx"), *print, {QStringLiteral("Tjrq =
+//   '统计日期：2014-06-01至2014-06-30'")}); OpenReport(QStringLiteral("fkd"), *print,
+//   ReportFormulas().add(QStringLiteral("JbPerson"), name),
 //              ReportOptions().askPaper());                      // the paper dialog first
 //
 // OpenReport reads the rows, fills the template, and shows the pages in a maximised preview from
@@ -61,14 +61,14 @@
 //                          {{#rows}}, {{totals.x}}, {{count}} and {{#groups}} of the next level
 //   {{page}} {{pages}}     page number and page count: only in <header> and <footer>
 //   {{today}}              the printing date, yyyy-mm-dd
-// A column whose writer declared what it holds prints as declared with no format: money to the
-// cent (its totals the sum of the lines as shown), a price or quantity as held (with its places
-// where the declaration gives them), codes and dates as they are. The writers declare from the
-// fields of the table the rows come from: a document's print copy (StoreRows::startPrintCopy),
-// a report over a source's rows (MaterialReports::Mode::kinds, the day books, the wage
-// payments; DeclareScratchKinds), rows handed over with their source's kinds (setRows). A
-// template names such a field bare ({{金额}}); {{#money}} stays for what a template works out
-// itself, a price it prints to the cent, or rows nobody declared; a format around a field reads
+// A column prints as the report's data declares it (ReportData: the store's PrintTable, or the
+// kinds handed over with rows) with no format: money to the cent (its totals the sum of the lines
+// as shown), a price or quantity as held (with its places where the declaration gives them),
+// codes and dates as they are. The stores declare from the fields of the table the rows come
+// from: a document's print copy (StoreRows::startPrintCopy), a report over a source's rows
+// (MaterialReports::Mode::kinds, the day books, the wage payments). A template names such a
+// field bare ({{金额}}); {{#money}} stays for what a template works out itself (a formula); a
+// format around a field reads
 // the value as held.
 // Formatting, around any field:
 //   {{#money}}{{金额}}{{/money}}     two decimals            1234.5 -> 1234.50
@@ -95,6 +95,7 @@
 // or write &nbsp;.
 
 #include "core/common/ValueKind.h"
+#include "core/db/ScratchTable.h"
 
 #include <QHash>
 #include <QList>
@@ -152,10 +153,11 @@ public:
 
     // Reads report/NAME.html; the name may carry the original ".rpt" ("rkdBig(zs).rpt").
     bool load(const QString& templateName);
-    // The data: the rows of a table of the database (checked against the database's own tables),
-    // or rows given directly (columns: the names a template may use even when no row has them;
-    // kinds: what the columns hold as their source declares it, none when it declares nothing).
-    bool setTable(const QString& table);
+    // The data: the rows of a table of the database (checked against the database's own tables)
+    // with what its columns hold as the store that filled it declares, or rows given directly
+    // (columns: the names a template may use even when no row has them; kinds: what the columns
+    // hold as their source declares it).
+    bool setTable(const PrintTable& table);
     void setRows(const QList<QVariantMap>& rows, const QStringList& columns = {},
                  const QHash<QString, DeclaredKind>& kinds = {});
     void setFormulas(const ReportFormulas& formulas);
@@ -211,25 +213,39 @@ private:
     std::unique_ptr<Private> d;
 };
 
-// How OpenReport finds its data and what it asks first:
-//   ReportOptions().table(QStringLiteral("原材料供应商"))   a table other than the scratch table
-//   ReportOptions().rows(rows, columns)                  rows handed over directly
-//   ReportOptions().rows(rows, columns, kinds)           with what their columns hold
-//   ReportOptions().askPaper()                           a two-layout document: the paper dialog
-//                                                        first; "(zs)" when PaperType is 1
+// What a report is fed, with what its columns hold: the table a store filled for the print (the
+// scratch table, as the store's PrintTable names it with its columns' kinds), a table of the
+// database with the kinds its declaration gives, or rows handed over directly with theirs. A
+// report is opened only with its data:
+//   OpenReport(QStringLiteral("ylmx"), *print, formulas, ReportOptions().parent(this));
+//   OpenReport(QStringLiteral("GYSmx"), PrintTable{QStringLiteral("原材料供应商"), kinds});
+//   OpenReport(QStringLiteral("jkd"), ReportData(rows, columns, kinds));
+class ReportData {
+public:
+    ReportData(const PrintTable& table) : m_table(table) {} // NOLINT: a store's print is the data
+    ReportData(const QList<QVariantMap>& rows, const QStringList& columns,
+               const QHash<QString, DeclaredKind>& kinds)
+        : m_rows(rows), m_columns(columns), m_kinds(kinds) {}
+
+    // The table, or nullopt for rows handed over.
+    const std::optional<PrintTable>& table() const { return m_table; }
+    const QList<QVariantMap>& rows() const { return m_rows; }
+    const QStringList& columns() const { return m_columns; }
+    const QHash<QString, DeclaredKind>& kinds() const { return m_kinds; }
+
+private:
+    std::optional<PrintTable> m_table;
+    QList<QVariantMap> m_rows;
+    QStringList m_columns;
+    QHash<QString, DeclaredKind> m_kinds;
+};
+
+// What OpenReport asks first and where it shows:
+//   ReportOptions().askPaper()     a two-layout document: the paper dialog first; "(zs)" when
+//                                  PaperType is 1
+//   ReportOptions().parent(this)
 class ReportOptions {
 public:
-    ReportOptions& table(const QString& name) {
-        m_table = name;
-        return *this;
-    }
-    ReportOptions& rows(const QList<QVariantMap>& rows, const QStringList& columns = {},
-                        const QHash<QString, DeclaredKind>& kinds = {}) {
-        m_rows = rows;
-        m_columns = columns;
-        m_kinds = kinds;
-        return *this;
-    }
     ReportOptions& askPaper() {
         m_askPaper = true;
         return *this;
@@ -239,26 +255,17 @@ public:
         return *this;
     }
 
-    // Empty: the user's scratch table app().findTable.
-    const QString& tableName() const { return m_table; }
-    const std::optional<QList<QVariantMap>>& givenRows() const { return m_rows; }
-    const QStringList& columns() const { return m_columns; }
-    const QHash<QString, DeclaredKind>& kinds() const { return m_kinds; }
     bool asksPaper() const { return m_askPaper; }
     QWidget* parentWidget() const { return m_parent; }
 
 private:
-    QString m_table;
-    std::optional<QList<QVariantMap>> m_rows;
-    QStringList m_columns;
-    QHash<QString, DeclaredKind> m_kinds;
     bool m_askPaper = false;
     QWidget* m_parent = nullptr;
 };
 
-// Shows the report in a maximised preview; false (after the engine's message) when nothing was
-// shown.
-bool OpenReport(const QString& templateName, const ReportFormulas& formulas = {},
+// Shows the report of `data` in a maximised preview; false (after the engine's message) when
+// nothing was shown.
+bool OpenReport(const QString& templateName, const ReportData& data, const ReportFormulas& formulas = {},
                 const ReportOptions& options = {});
 
 // The layout of a two-layout document for the paper chosen: "rkdBig" or "rkdBig(zs)"; a name

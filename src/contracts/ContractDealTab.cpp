@@ -618,12 +618,13 @@ void ContractDealTab::savedSteps() {
     if (s.savedBox == SavedSay::Plain) Prompt::message(QStringLiteral("您已成功保存该数据！"));
     if (s.savedBox == SavedSay::UnderTitle)
         Prompt::message(QStringLiteral("您已成功保存该数据！"), QCoreApplication::applicationName());
-    if (Prompt::question(s.question)) {
+    const std::optional<PrintTable>& print = m_list->savedPrint();
+    if (print && Prompt::question(s.question)) {
         QString err;
         if (m_kind == Claims && !ContractStore::addClaimItemColumns(&err))
             Prompt::failure(QStringLiteral("打印数据出错！"), err);
         else
-            OpenReport(s.voucher, {}, ReportOptions().askPaper().parent(this));
+            OpenReport(s.voucher, *print, {}, ReportOptions().askPaper().parent(this));
     }
     showHistoryAgain();
 }
@@ -642,9 +643,10 @@ void ContractDealTab::printVoucher() {
         return;
     }
     QString err;
-    if (!ContractStore::fillPaymentVoucher(payment(), text(kSite), &err)) {
+    const std::optional<PrintTable> voucher = ContractStore::fillPaymentVoucher(payment(), text(kSite), &err);
+    if (!voucher) {
         Prompt::failure(QStringLiteral("打印数据出错！"), err);
         return;
     }
-    OpenReport(QStringLiteral("fbhtfkd"), {}, ReportOptions().parent(this));
+    OpenReport(QStringLiteral("fbhtfkd"), *voucher, {}, ReportOptions().parent(this));
 }

@@ -99,8 +99,9 @@ ContractPartyTab::ContractPartyTab(QWidget* form)
              reset();
          },
          [this] {
-             OpenReport(QStringLiteral("FBSmx"), {},
-                        ReportOptions().table(QStringLiteral("分包商")).parent(window()));
+             // The list of parties prints its texts as held.
+             OpenReport(QStringLiteral("FBSmx"), PrintTable{QStringLiteral("分包商"), {}}, {},
+                        ReportOptions().parent(window()));
          },
          // closes the form as the other tabs' 退出 do, asking about typed work first
          [this] {

@@ -88,13 +88,13 @@ void ContractReportForm::run() {
     const auto k = ContractStore::reportKind(m_kind);
     if (!k) return;
     QString err;
-    const int n = ContractStore::fillReport(m_kind, m_site->currentText(), m_contract->currentText(),
-                                            DateUtil::toDbDate(m_from->text().trimmed()),
-                                            DateUtil::toDbDate(m_to->text().trimmed()), &err);
+    const std::optional<PrintTable> n = ContractStore::fillReport(
+        m_kind, m_site->currentText(), m_contract->currentText(),
+        DateUtil::toDbDate(m_from->text().trimmed()), DateUtil::toDbDate(m_to->text().trimmed()), &err);
     if (!FormParts::reportRowsFound(n, err)) return;
     ReportFormulas formulas;
     formulas.add(QStringLiteral("Tjrq"), DateUtil::periodText(DateUtil::toDbDate(m_from->text().trimmed()),
                                                               DateUtil::toDbDate(m_to->text().trimmed())));
     formulas.add(QStringLiteral("ZBR"), app().currentUser.personName);
-    OpenReport(k->report, formulas, ReportOptions().parent(this));
+    OpenReport(k->report, *n, formulas, ReportOptions().parent(this));
 }

@@ -335,8 +335,8 @@ void ContractSettleTab::save(int mode) {
         return;
     // The figures the settlement was made with, and no way to make the same one twice.
     showSettlement();
-    if (Prompt::question(QStringLiteral("您已成功保存该数据！是否打印结算单")))
-        OpenReport(QStringLiteral("FbJs"), {}, ReportOptions().parent(this));
+    if (r.print && Prompt::question(QStringLiteral("您已成功保存该数据！是否打印结算单")))
+        OpenReport(QStringLiteral("FbJs"), *r.print, {}, ReportOptions().parent(this));
     FormParts::button(m_bar, u"预览")->setEnabled(true);
     m_panel->show();
     m_modes->setMode(MasterRegisterList::None);
@@ -381,10 +381,11 @@ void ContractSettleTab::exportStatement() {
 
 void ContractSettleTab::printDetail(int which) {
     QString err;
-    const QString report = ContractStore::fillDetail(which, text(kSettleContract), &err);
-    if (report.isEmpty()) {
+    const std::optional<ContractStore::DetailPrint> detail =
+        ContractStore::fillDetail(which, text(kSettleContract), &err);
+    if (!detail) {
         Prompt::failure(QStringLiteral("打印数据出错！"), err);
         return;
     }
-    OpenReport(report, {}, ReportOptions().parent(this));
+    OpenReport(detail->report, detail->rows, {}, ReportOptions().parent(this));
 }

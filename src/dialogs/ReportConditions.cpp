@@ -74,17 +74,17 @@ bool period(QLineEdit* from, QLineEdit* to, QString* start, QString* end) {
     return true;
 }
 
-void showReport(QDialog* form, int rows, const QString& error, const QString& report, const QString& start,
-                const QString& end) {
-    if (rows < 0) {
+void showReport(QDialog* form, const std::optional<PrintTable>& rows, const QString& error,
+                const QString& report, const QString& start, const QString& end) {
+    if (!rows) {
         Prompt::failure(QStringLiteral("没有符合条件的数据！！"), error);
         return;
     }
-    if (rows == 0) {
+    if (rows->rows == 0) {
         Prompt::message(QStringLiteral("没有符合条件的数据！！"));
         return;
     }
-    OpenReport(report, ReportFormulas().add(QStringLiteral("Tjrq"), DateUtil::periodText(start, end)),
+    OpenReport(report, *rows, ReportFormulas().add(QStringLiteral("Tjrq"), DateUtil::periodText(start, end)),
                ReportOptions().parent(form));
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/db/ScratchTable.h"
+
 #include "dialogs/GeneralChooser.h"
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QDialog;
@@ -28,8 +31,9 @@ void periodAndButtons(QDialog* form, QGridLayout* g, int row, QLineEdit** from, 
                       const std::function<void()>& run);
 // The checked period, "yyyy-MM-dd" (empty for a blank box); false after the date message.
 bool period(QLineEdit* from, QLineEdit* to, QString* start, QString* end);
-// The report over the rows copied, with its period Tjrq; the no-data message when none were.
-void showReport(QDialog* form, int rows, const QString& error, const QString& report, const QString& start,
-                const QString& end);
+// The report over the rows copied, with its period Tjrq; the no-data message when none were, the
+// failure with `error` when they could not be copied (nullopt).
+void showReport(QDialog* form, const std::optional<PrintTable>& rows, const QString& error,
+                const QString& report, const QString& start, const QString& end);
 
 } // namespace ReportConditions

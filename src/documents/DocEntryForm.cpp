@@ -585,13 +585,13 @@ bool DocEntryForm::saveDocument() {
         return false;
     }
     if (!confirmSave(doc)) return false;
-    if (!FormParts::showOutcome(DocStore::save(*m_setup.docSpec, doc, m_new, FormParts::ask),
-                                QStringLiteral("保存信息出现错误！"),
+    const DocOutcome saved = DocStore::save(*m_setup.docSpec, doc, m_new, FormParts::ask);
+    if (!FormParts::showOutcome(saved, QStringLiteral("保存信息出现错误！"),
                                 {.stockTitle = m_setup.stockFailedTitle}))
         return false;
     m_new = false;
-    if (!m_setup.printQuestion.isEmpty() && Prompt::question(m_setup.printQuestion))
-        OpenReport(m_setup.printTemplate, {}, printOptions());
+    if (saved.print && !m_setup.printQuestion.isEmpty() && Prompt::question(m_setup.printQuestion))
+        OpenReport(m_setup.printTemplate, *saved.print, {}, printOptions());
     setButtons({.find = true, .add = true, .del = false, .save = false, .print = true});
     clearDocument();
     m_savedNo = doc.no.trimmed();
@@ -674,11 +674,12 @@ bool DocEntryForm::printDocument() {
         Prompt::message(m_setup.nothingToPrint);
         return false;
     }
-    if (!DocStore::writePrintCopy(*m_setup.docSpec, doc, &err)) {
+    const std::optional<PrintTable> copy = DocStore::writePrintCopy(*m_setup.docSpec, doc, &err);
+    if (!copy) {
         Prompt::failure(QStringLiteral("打印数据出错！"), err);
         return false;
     }
-    return OpenReport(m_setup.printTemplate, {}, printOptions());
+    return OpenReport(m_setup.printTemplate, *copy, {}, printOptions());
 }
 
 ReportOptions DocEntryForm::printOptions() {

@@ -394,14 +394,14 @@ bool showOutcome(const StoreOutcome& r, const QString& failure, const OutcomeVie
     return false;
 }
 
-bool reportRowsFound(int rows, const QString& error) {
-    if (rows < 0) {
+bool reportRowsFound(const std::optional<PrintTable>& rows, const QString& error) {
+    if (!rows) {
         Prompt::failure(QStringLiteral("建立查询表失败，请稍后再试！"), error,
                         QCoreApplication::applicationName());
         return false;
     }
-    if (rows == 0) Prompt::warning(QStringLiteral("对不起，没有您要查找的记录！"));
-    return rows > 0;
+    if (rows->rows == 0) Prompt::warning(QStringLiteral("对不起，没有您要查找的记录！"));
+    return rows->rows > 0;
 }
 
 } // namespace FormParts

@@ -169,8 +169,8 @@ bool showOutcome(const StoreOutcome& r, const QString& failure, const OutcomeVie
 void showNotes(const StockNotes& notes);
 // A store's question to the user, put before its transaction opens (a yes/no box).
 bool ask(const QString& question);
-// How a report form tells what its copy into the scratch table found: a failure (rows < 0,
-// the reason in `error`) or no row at all; true when there are rows to show.
-bool reportRowsFound(int rows, const QString& error);
+// How a report form tells what its copy into the scratch table found: a failure (nullopt, the
+// reason in `error`) or no row at all; true when there are rows to show.
+bool reportRowsFound(const std::optional<PrintTable>& rows, const QString& error);
 
 } // namespace FormParts

@@ -440,7 +440,8 @@ bool ListEntryForm::saveList() {
     if (!FormParts::showOutcome(r, QStringLiteral("保存信息出现错误！"))) return false;
     m_newList = false;
     m_unsaved = false;
-    if (!m_setup.printTemplate.isEmpty() && Prompt::question(m_setup.printQuestion)) print();
+    if (r.print && !m_setup.printTemplate.isEmpty() && Prompt::question(m_setup.printQuestion))
+        print(*r.print);
     setButtons({.find = true, .add = true, .del = false, .save = false, .print = true});
     setRowButtons({.more = false, .modify = false, .clear = false, .confirm = false, .cancel = false});
     if (!m_setup.keepsSavedList) {
@@ -489,13 +490,13 @@ bool ListEntryForm::deleteRecord() {
     return true;
 }
 
-bool ListEntryForm::print() {
+bool ListEntryForm::print(const PrintTable& rows) {
     ReportFormulas formulas;
     if (!m_setup.personFormula.isEmpty()) formulas.add(m_setup.personFormula, app().currentUser.personName);
     ReportOptions options;
     options.parent(this);
     if (m_setup.printAsksPaper) options.askPaper();
-    return OpenReport(m_setup.printTemplate, formulas, options);
+    return OpenReport(m_setup.printTemplate, rows, formulas, options);
 }
 
 bool ListEntryForm::printList() {
@@ -506,11 +507,13 @@ bool ListEntryForm::printList() {
         return false;
     }
     QString err;
-    if (!RegisterStore::writePrintCopy(*m_setup.docSpec, shown ? listRows() : m_savedRows, &err)) {
+    const std::optional<PrintTable> copy =
+        RegisterStore::writePrintCopy(*m_setup.docSpec, shown ? listRows() : m_savedRows, &err);
+    if (!copy) {
         Prompt::failure(QStringLiteral("打印数据出错！"), err);
         return false;
     }
-    return print();
+    return print(*copy);
 }
 
 void ListEntryForm::showFound(const std::vector<QStringList>& rows) {

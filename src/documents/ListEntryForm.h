@@ -160,7 +160,7 @@ private:
     QString deletedRecordName() const;
     QStringList entryCells() const;
     int columnOf(const QString& column) const;
-    bool print();
+    bool print(const PrintTable& rows);
     // The entry typed into the fields and not confirmed goes into the list, as 确认 puts it
     // there without asking to go on; false when it is refused (its message told).
     bool takeInEntry();

@@ -333,6 +333,7 @@ bool MasterRegisterList::checkRequired() {
 bool MasterRegisterList::write() {
     if (*m_mode == None && !m_setup.saveWithoutMode) return false;
     const StoreOutcome r = m_setup.store(*m_mode);
+    m_savedPrint = r ? r.print : std::nullopt;
     return m_setup.tellSaved ? m_setup.tellSaved(r) : told(r, MasterDataUi::kSaveFailed);
 }
 
@@ -368,6 +369,7 @@ void MasterRegisterList::takeCurrentRow() {
 
 bool MasterRegisterList::remove() {
     const StoreOutcome r = m_setup.remove();
+    m_savedPrint.reset(); // what the last save printed is no longer there to print
     if (!(m_setup.tellRemoved ? m_setup.tellRemoved(r) : told(r, MasterDataUi::kDeleteFailed))) return false;
     if (m_setup.removed)
         m_setup.removed();

@@ -209,6 +209,9 @@ public:
     // message (nothing with no entry started, unless saveWithoutMode).
     bool checkRequired();
     bool write();
+    // The print copy the last save that went through wrote (its outcome's print), for the print
+    // offered after it; nullopt when it wrote none.
+    const std::optional<PrintTable>& savedPrint() const { return m_savedPrint; }
     // The grid's current row taken as chosen, after something else filled the grid.
     void takeCurrentRow();
 
@@ -234,6 +237,7 @@ private:
     bool m_filling = false;
     bool m_closing = false;
     UnsavedWork* m_work = nullptr;
+    std::optional<PrintTable> m_savedPrint;
 };
 
 // ---- a register's record, declared once --------------------------------------------------------
@@ -380,6 +384,14 @@ public:
     }
     // What each listed column holds, as it declares it (one that gives no kind is text).
     QList<ValueKind> kinds() const { return listKinds(listColumns()); }
+    // What the stored columns hold as the register declares them, for a report over its table
+    // (a column that gives no kind prints as held).
+    QHash<QString, DeclaredKind> printedKinds() const {
+        QHash<QString, DeclaredKind> out;
+        for (const Column& c : m_columns)
+            if (!c.column.isEmpty() && c.kind) out.insert(c.column, {*c.kind});
+        return out;
+    }
     // The declaration in a list's setup: its format, columns, widths, kinds and inputs; no
     // caption is read for what a column holds.
     void declare(MasterRegisterList::Setup& s) const {

@@ -344,5 +344,5 @@ void MaterialReportForm::run() {
     ReportFormulas formulas;
     for (const auto& [name, value] : o.formulas)
         formulas.add(name, value);
-    OpenReport(o.templateName, formulas, ReportOptions().table(o.table).parent(this));
+    OpenReport(o.templateName, o.table, formulas, ReportOptions().parent(this));
 }

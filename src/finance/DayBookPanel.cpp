@@ -303,7 +303,8 @@ void DayBookPanel::print(int which) {
                                     entries ? g->textMatrix(r, 5) : QString()};
     }
     QString err;
-    if (!DayBook::fillPrintTable(entries, lines, &err)) {
+    const std::optional<PrintTable> print = DayBook::fillPrintTable(entries, lines, &err);
+    if (!print) {
         Prompt::failure(QStringLiteral("建立查询表失败，请稍后再试！"), err,
                         QCoreApplication::applicationName());
         return;
@@ -314,5 +315,5 @@ void DayBookPanel::print(int which) {
     ReportFormulas f;
     f.add(QStringLiteral("CreatePerson"), app().currentUser.personName);
     f.add(QStringLiteral("TjRq"), QStringLiteral("统计日期：") + (entries ? m_entryLabel : m_dayLabel));
-    OpenReport(name, f, ReportOptions().parent(this));
+    OpenReport(name, *print, f, ReportOptions().parent(this));
 }

@@ -114,7 +114,7 @@ void DayBookReportForm::run() {
     // the day-book report.
     const QString site = m_site->currentText();
     QString err;
-    int n = 0;
+    std::optional<PrintTable> n;
     if (m_kind == Kind::Movements) {
         const int kind = m_opt[1]->isChecked() ? 1 : m_opt[2]->isChecked() ? 2 : 0;
         n = BankStore::fillReport(site, kind, m_account->text(), from, to, &err);
@@ -130,5 +130,5 @@ void DayBookReportForm::run() {
     const QString name = m_kind == Kind::Movements    ? QStringLiteral("BankBB")
                          : m_kind == Kind::CashDetail ? QStringLiteral("XjrjzMx")
                                                       : QStringLiteral("YhrjzMx");
-    OpenReport(name, f, ReportOptions().parent(this));
+    OpenReport(name, *n, f, ReportOptions().parent(this));
 }

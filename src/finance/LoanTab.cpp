@@ -294,8 +294,9 @@ void LoanTab::print(const Loans::Record& saved) {
                           {QStringLiteral("经办人"), stored->handler},
                           {QStringLiteral("工地名称"), stored->site},
                           {QStringLiteral("备注"), stored->note}};
-    OpenReport(loan() ? QStringLiteral("jkd") : QStringLiteral("hkd"), {},
-               ReportOptions().rows({row}, {}, printedKinds(Loans::fields(m_kind))).askPaper().parent(this));
+    OpenReport(loan() ? QStringLiteral("jkd") : QStringLiteral("hkd"),
+               ReportData({row}, {}, printedKinds(Loans::fields(m_kind))), {},
+               ReportOptions().askPaper().parent(this));
 }
 
 void LoanTab::showRow(int row) {

@@ -189,7 +189,7 @@ void ReturnForm::setUp() {
     for (const HeaderField& f : m_fields.fields())
         if (f.column != QStringLiteral("归还人")) FieldAccess::setText(m_fields.widgetOf(f), QString());
     FormParts::switchButtons(m_buttons, {u"查找", u"添加"}, {u"删除", u"归还", u"打印"});
-    m_slipSaved = false;
+    m_savedSlip.reset();
     loadOpenLoans();
     m_work->markClean();
 }
@@ -244,9 +244,9 @@ void ReturnForm::removeLine(const QString& no) {
 bool ReturnForm::returnLoan() {
     if (!m_fields.checkRequired()) return false;
     const LendingStore::Return r = entry();
-    if (!FormParts::showOutcome(LendingStore::saveReturn(r), QStringLiteral("保存信息出现错误！")))
-        return false;
-    m_slipSaved = true;
+    const DocOutcome saved = LendingStore::saveReturn(r);
+    if (!FormParts::showOutcome(saved, QStringLiteral("保存信息出现错误！"))) return false;
+    m_savedSlip = saved.print;
     if (Prompt::question(QStringLiteral("是否打归还单"))) printSlip();
     removeLine(r.no);
     FormParts::switchButtons(m_buttons, {u"查找", u"添加", u"打印"}, {u"删除", u"归还"});
@@ -258,20 +258,22 @@ bool ReturnForm::returnLoan() {
 
 bool ReturnForm::printSlip() {
     // The slip is the return the fields show, or else the one this form saved last.
+    std::optional<PrintTable> slip = m_savedSlip;
     if (!shown(QStringLiteral("编号")).trimmed().isEmpty()) {
         QString why;
-        if (!LendingStore::writeReturnSlip(entry(), &why)) {
+        slip = LendingStore::writeReturnSlip(entry(), &why);
+        if (!slip) {
             Prompt::failure(QStringLiteral("打印数据出错！"), why);
             return false;
         }
-    } else if (!m_slipSaved) {
+    } else if (!slip) {
         Prompt::message(QStringLiteral("没有查询的数据系统无法打印！"));
         return false;
     }
     ReportOptions options;
     options.parent(this);
     options.askPaper();
-    return OpenReport(QStringLiteral("gh"), {}, options);
+    return OpenReport(QStringLiteral("gh"), *slip, {}, options);
 }
 
 // The returner list: the pick-up persons of the site's department and its trade's staff.

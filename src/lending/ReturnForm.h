@@ -50,5 +50,5 @@ private:
     QPushButton* m_status = nullptr;
     bool m_filling = false;
     UnsavedWork* m_work = nullptr;
-    bool m_slipSaved = false; // the scratch table holds the return this form saved last
+    std::optional<PrintTable> m_savedSlip; // the return this form saved last, in the scratch table
 };

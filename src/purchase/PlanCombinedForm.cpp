@@ -137,12 +137,12 @@ bool PlanCombinedForm::print() {
         rows << m;
     }
     QString err;
-    if (!PlanQueryStore::writePrint(m_merged ? PlanQueryStore::PrintLayout::Merged
-                                             : PlanQueryStore::PrintLayout::Single,
-                                    rows, &err)) {
+    const std::optional<PrintTable> print = PlanQueryStore::writePrint(
+        m_merged ? PlanQueryStore::PrintLayout::Merged : PlanQueryStore::PrintLayout::Single, rows, &err);
+    if (!print) {
         Prompt::failure(QStringLiteral("打印数据出错！"), err);
         return false;
     }
-    return OpenReport(m_merged ? QStringLiteral("jhhb") : QStringLiteral("jhZh"), {},
+    return OpenReport(m_merged ? QStringLiteral("jhhb") : QStringLiteral("jhZh"), *print, {},
                       ReportOptions().parent(this));
 }

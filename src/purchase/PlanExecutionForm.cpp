@@ -80,9 +80,11 @@ bool PlanExecutionForm::print() {
         rows << m;
     }
     QString err;
-    if (!PlanQueryStore::writePrint(PlanQueryStore::PrintLayout::Execution, rows, &err)) {
+    const std::optional<PrintTable> print =
+        PlanQueryStore::writePrint(PlanQueryStore::PrintLayout::Execution, rows, &err);
+    if (!print) {
         Prompt::failure(QStringLiteral("打印数据出错！"), err);
         return false;
     }
-    return OpenReport(QStringLiteral("jhFind"), {}, ReportOptions().parent(this));
+    return OpenReport(QStringLiteral("jhFind"), *print, {}, ReportOptions().parent(this));
 }

@@ -208,7 +208,7 @@ bool RentalReportForm::runRent() {
     }
     f.add(QStringLiteral("yhts"), QStringLiteral("优惠日期段：") + shownDate(r.discountStart) +
                                       QStringLiteral("至") + shownDate(r.discountEnd));
-    return OpenReport(detail ? QStringLiteral("zlclmx") : QStringLiteral("zlcltj"), f,
+    return OpenReport(detail ? QStringLiteral("zlclmx") : QStringLiteral("zlcltj"), rent.print, f,
                       ReportOptions().parent(this));
 }
 
@@ -216,12 +216,13 @@ bool RentalReportForm::runBalance() {
     std::optional<QDate> from, to;
     if (!dateOf(m_start, &from) || !dateOf(m_end, &to)) return false;
     QString err;
-    if (RentalReportStore::fillBalance(m_firm->currentText(), m_site->currentText(), from,
-                                       to.value_or(Clock::today()), &err) < 0) {
+    const std::optional<PrintTable> balance = RentalReportStore::fillBalance(
+        m_firm->currentText(), m_site->currentText(), from, to.value_or(Clock::today()), &err);
+    if (!balance) {
         Prompt::failure(QStringLiteral("打印数据出错！"), err);
         return false;
     }
     ReportFormulas f;
     f.add(QStringLiteral("Tjrq"), DateUtil::periodText(shownDate(from), shownDate(to)));
-    return OpenReport(QStringLiteral("zljyqd"), f, ReportOptions().parent(this));
+    return OpenReport(QStringLiteral("zljyqd"), *balance, f, ReportOptions().parent(this));
 }

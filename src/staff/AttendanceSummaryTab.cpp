@@ -75,6 +75,7 @@ bool AttendanceSummaryTab::summarise() {
         Prompt::failure(QStringLiteral("汇总考勤出现错误！"), err);
         return false;
     }
+    m_print = sheet->print;
     QList<ListColumn> columns = {{QStringLiteral(" ^部门"), 1200}, {QStringLiteral("^姓名"), 1200}};
     for (int d = 1; d <= sheet->days; ++d)
         columns.append({QStringLiteral("^%1").arg(d), 300});
@@ -100,7 +101,12 @@ bool AttendanceSummaryTab::summarise() {
 }
 
 bool AttendanceSummaryTab::print() {
-    return OpenReport(QStringLiteral("kqhz"),
+    // Only a summary made here is printed, never what the scratch table holds from elsewhere.
+    if (!m_print) {
+        Prompt::message(QStringLiteral("没有查询的数据系统无法打印！"));
+        return false;
+    }
+    return OpenReport(QStringLiteral("kqhz"), *m_print,
                       ReportFormulas().add(QStringLiteral("TitleName"), m_title->text()),
                       ReportOptions().parent(window()));
 }

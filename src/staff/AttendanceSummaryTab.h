@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/ScratchTable.h"
 #include "documents/FieldList.h"
 
 #include <QWidget>
@@ -21,4 +22,5 @@ private:
     FieldSet m_fields;         // CmbHz(0) site, (1) department, (2) year, (3) month
     QLabel* m_title = nullptr; // LabHz
     FlexGrid* m_sheet = nullptr;
+    std::optional<PrintTable> m_print; // the last summary's rows, for its print
 };

@@ -81,9 +81,9 @@ bool StaffReportForm::run() {
         Prompt::failure(QStringLiteral("打印数据出错！"), err);
         return false;
     }
-    if (*n == 0) {
+    if (n->rows == 0) {
         Prompt::message(QStringLiteral("对不起，没有您要查询的结果！"));
         return false;
     }
-    return OpenReport(QStringLiteral("YGmx"), {}, ReportOptions().parent(this));
+    return OpenReport(QStringLiteral("YGmx"), *n, {}, ReportOptions().parent(this));
 }

@@ -377,8 +377,9 @@ void LossForm::wireEntryList(QWidget* panel) {
     s.store = [this](MasterRegisterList::Mode) { return LossStore::save(shownLoss(), FormParts::ask); };
     s.remove = [this] { return LossStore::remove(m_entry->text(kLossNo)); };
     s.refresh = [this] {
-        if (Prompt::question(QStringLiteral("您已成功保存该数据！是否打印付款单")))
-            OpenReport(QStringLiteral("BSD"), {}, ReportOptions().askPaper().parent(this));
+        const std::optional<PrintTable>& slip = m_entry->savedPrint();
+        if (slip && Prompt::question(QStringLiteral("您已成功保存该数据！是否打印付款单")))
+            OpenReport(QStringLiteral("BSD"), *slip, {}, ReportOptions().askPaper().parent(this));
         resetEntry();
     };
     s.removed = [this] { resetEntry(); };
@@ -552,9 +553,10 @@ bool LossForm::printFound() {
         rows.push_back(cells);
     }
     QString err;
-    if (!LossStore::writePrintCopy(rows, &err)) {
+    const std::optional<PrintTable> copy = LossStore::writePrintCopy(rows, &err);
+    if (!copy) {
         Prompt::failure(QStringLiteral("打印数据出错！"), err);
         return false;
     }
-    return OpenReport(QStringLiteral("BSMX"), {}, ReportOptions().parent(this));
+    return OpenReport(QStringLiteral("BSMX"), *copy, {}, ReportOptions().parent(this));
 }

@@ -207,11 +207,10 @@ void SiteSummaryForm::print() {
         Prompt::message(QStringLiteral("没有查询的数据系统无法打印！"));
         return;
     }
-    OpenReport(QStringLiteral("GdClZh"), {},
-               ReportOptions()
-                   .rows(SiteSummaryStore::reportRows(m_result), SiteSummaryStore::reportColumns(),
-                         printedKinds(SiteSummaryStore::reportFields()))
-                   .parent(this));
+    OpenReport(QStringLiteral("GdClZh"),
+               ReportData(SiteSummaryStore::reportRows(m_result), SiteSummaryStore::reportColumns(),
+                          printedKinds(SiteSummaryStore::reportFields())),
+               {}, ReportOptions().parent(this));
 }
 
 void SiteSummaryForm::showLedger() {

@@ -215,9 +215,10 @@ void SettlementQueryForm::print() {
     }
     // The sheet shows the settlement as it was stored, whatever the panel's boxes say now.
     QString err;
-    if (!SupplierDue::writeSheet(no, &err)) {
+    const std::optional<PrintTable> sheet = SupplierDue::writeSheet(no, &err);
+    if (!sheet) {
         Prompt::failure(QStringLiteral("打印数据出错！"), err);
         return;
     }
-    OpenReport(QStringLiteral("Gysjs"), {}, ReportOptions().parent(this));
+    OpenReport(QStringLiteral("Gysjs"), *sheet, {}, ReportOptions().parent(this));
 }

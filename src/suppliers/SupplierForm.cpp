@@ -282,8 +282,9 @@ QWidget* SupplierForm::buildRegister() {
                           {},
                           [this] { refreshRegister(); },
                           [this] {
-                              OpenReport(QStringLiteral("GYSmx"), {},
-                                         ReportOptions().table(QStringLiteral("原材料供应商")).parent(this));
+                              OpenReport(QStringLiteral("GYSmx"),
+                                         PrintTable{QStringLiteral("原材料供应商"), kRegister.printedKinds()},
+                                         {}, ReportOptions().parent(this));
                           }}));
     v->addWidget(MasterDataUi::titleLabel(QStringLiteral("供应商信息登记"), page));
     auto* box = new QWidget(page);

@@ -229,8 +229,8 @@ SupplierPaymentTab::SupplierPaymentTab(QWidget* parent) : QWidget(parent) {
                 r, MasterDataUi::kSaveFailed,
                 {.refusal = FormParts::Refusal::Message, .afterwards = MasterDataUi::kSaveFailed}))
             return false;
-        if (Prompt::question(QStringLiteral("是否打印付款单")))
-            OpenReport(QStringLiteral("fkd"),
+        if (r.print && Prompt::question(QStringLiteral("是否打印付款单")))
+            OpenReport(QStringLiteral("fkd"), *r.print,
                        ReportFormulas().add(QStringLiteral("JbPerson"), app().currentUser.personName),
                        ReportOptions().askPaper().parent(this));
         return true;
@@ -352,11 +352,12 @@ void SupplierPaymentTab::preview() {
         return;
     }
     QString err;
-    if (!S::writeVoucher(shown(), &err)) {
+    const std::optional<PrintTable> voucher = S::writeVoucher(shown(), &err);
+    if (!voucher) {
         Prompt::failure(QStringLiteral("打印数据出错！"), err);
         return;
     }
-    OpenReport(QStringLiteral("fkd"),
+    OpenReport(QStringLiteral("fkd"), *voucher,
                ReportFormulas().add(QStringLiteral("JbPerson"), app().currentUser.personName),
                ReportOptions().askPaper().parent(this));
 }

@@ -41,8 +41,8 @@ SettlementReportForm::SettlementReportForm(QWidget* parent) : QDialog(parent) {
 void SettlementReportForm::run() {
     QString start, end, err;
     if (!period(m_from, m_to, &start, &end)) return;
-    const int n = SupplierReportStore::fillSettlements(m_supplier->currentText(), m_site->currentText(),
-                                                       start, end, &err);
+    const std::optional<PrintTable> n = SupplierReportStore::fillSettlements(
+        m_supplier->currentText(), m_site->currentText(), start, end, &err);
     showReport(this, n, err, QStringLiteral("gysjsmx"), start, end);
 }
 
@@ -99,7 +99,7 @@ void PaymentRecordsForm::run() {
     QString start, end, err;
     if (!period(m_from, m_to, &start, &end)) return;
     const bool staff = m_staff->isChecked();
-    const int n = SupplierReportStore::fillPayments(staff, m_name->currentText(), m_department->currentText(),
-                                                    m_site->currentText(), start, end, &err);
+    const std::optional<PrintTable> n = SupplierReportStore::fillPayments(
+        staff, m_name->currentText(), m_department->currentText(), m_site->currentText(), start, end, &err);
     showReport(this, n, err, staff ? QStringLiteral("gzmx") : QStringLiteral("gysfkmx01"), start, end);
 }

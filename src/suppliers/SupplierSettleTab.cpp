@@ -232,18 +232,20 @@ void SupplierSettleTab::settle() {
     for (const ColumnName& column : {C::supplier, C::method, C::note, C::no, C::bank, C::account})
         setText(column, QString());
     clearAmounts();
-    OpenReport(QStringLiteral("Gysjs"), {}, ReportOptions().parent(this));
+    if (r.outcome.print)
+        OpenReport(QStringLiteral("Gysjs"), *r.outcome.print, {}, ReportOptions().parent(this));
 }
 
 void SupplierSettleTab::printDetail(bool deliveries) {
     QString err;
     const QString supplier = text(C::supplier), site = text(C::site);
-    const bool ok = deliveries ? SupplierDue::fillUnpaidDetail(supplier, site, &err)
-                               : SupplierDue::fillPaymentDetail(supplier, site, &err);
-    if (!ok) {
+    const std::optional<PrintTable> detail = deliveries
+                                                 ? SupplierDue::fillUnpaidDetail(supplier, site, &err)
+                                                 : SupplierDue::fillPaymentDetail(supplier, site, &err);
+    if (!detail) {
         Prompt::failure(QStringLiteral("打印数据出错！"), err);
         return;
     }
-    OpenReport(deliveries ? QStringLiteral("dcgysrkmx") : QStringLiteral("gysfkmx"), {},
+    OpenReport(deliveries ? QStringLiteral("dcgysrkmx") : QStringLiteral("gysfkmx"), *detail, {},
                ReportOptions().parent(this));
 }

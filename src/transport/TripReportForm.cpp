@@ -84,18 +84,18 @@ bool TripReportForm::run() {
         }
     }
     QString err;
-    const int n = TripStore::fillReport(FieldAccess::text(m_fields.widget(QStringLiteral("Cmb(0)"))),
-                                        FieldAccess::text(m_fields.widget(QStringLiteral("Cmb(1)"))),
-                                        dates[0], dates[1], &err);
-    if (n < 0) {
+    const std::optional<PrintTable> n = TripStore::fillReport(
+        FieldAccess::text(m_fields.widget(QStringLiteral("Cmb(0)"))),
+        FieldAccess::text(m_fields.widget(QStringLiteral("Cmb(1)"))), dates[0], dates[1], &err);
+    if (!n) {
         Prompt::failure(failed, err);
         return false;
     }
-    if (n == 0) {
+    if (n->rows == 0) {
         Prompt::warning(QStringLiteral("对不起，没有您要查找的记录！"));
         return false;
     }
-    return OpenReport(QStringLiteral("ylmx"),
+    return OpenReport(QStringLiteral("ylmx"), *n,
                       ReportFormulas()
                           .add(QStringLiteral("Tjrq"), DateUtil::periodText(dates[0], dates[1]))
                           .add(QStringLiteral("CreatePerson"), app().currentUser.personName),

@@ -102,7 +102,7 @@ private slots:
         fillReceiptScratchTable();
         Report r;
         QVERIFY(r.load(name));
-        QVERIFY(r.setTable(app().findTable));
+        QVERIFY(r.setTable(receiptPrint()));
         QVERIFY2(r.render(), qPrintable(r.errorReason()));
         QTEST(int(r.paper()), "paper");
         QCOMPARE(r.pageCount(), pages);
@@ -212,10 +212,10 @@ private slots:
     // Rows whose writer declared their columns print each as declared with no format in the
     // template: money to the cent (its total the sum of the lines as shown), a number with its
     // places or as held, a code as it is; a format the template writes reads the value as held;
-    // the table made again for other rows forgets what was declared of the last ones.
+    // the same table handed over without its kinds prints every value as held.
     void declaredKindsPrintWithoutFormats_data() {
         QTest::addColumn<QString>("field");
-        QTest::addColumn<bool>("remade");
+        QTest::addColumn<bool>("undeclared");
         QTest::addColumn<QString>("shown");
         QTest::newRow("money") << "{{金额}}" << false << "48800.00";
         QTest::newRow("money total") << "{{totals.金额}}" << false << "50833.33";
@@ -228,11 +228,11 @@ private slots:
         QTest::newRow("format reads as held") << "{{#qty}}{{金额}}{{/qty}}" << false << "48800.004";
         QTest::newRow("words") << "{{#words}}{{totals.金额}}{{/words}}" << false
                                << "伍万零捌佰叁拾叁元叁角叁分";
-        QTest::newRow("remade: as held") << "{{金额}} {{totals.金额}}" << true << "48800.004 50833.3375";
+        QTest::newRow("undeclared: as held") << "{{金额}} {{totals.金额}}" << true << "48800.004 50833.3375";
     }
     void declaredKindsPrintWithoutFormats() {
         QFETCH(QString, field);
-        QFETCH(bool, remade);
+        QFETCH(bool, undeclared);
         QFETCH(QString, shown);
         TestEnv env;
         TemplateFolder folder(env);
@@ -241,18 +241,17 @@ private slots:
                          field + QStringLiteral("</p></body></html>"));
         const QString columns = QStringLiteral("编号 TEXT, 数量 REAL, 单价 REAL, 金额 REAL");
         QVERIFY(CreateFindTableWith(columns));
-        DeclareScratchKinds(FindTable(), {{QStringLiteral("编号"), {ValueKind::Code}},
-                                          {QStringLiteral("数量"), {ValueKind::Number, 3}},
-                                          {QStringLiteral("单价"), {ValueKind::Number}},
-                                          {QStringLiteral("金额"), {ValueKind::Money}}});
-        if (remade) QVERIFY(CreateFindTableWith(columns));
+        const QHash<QString, DeclaredKind> kinds{{QStringLiteral("编号"), {ValueKind::Code}},
+                                                 {QStringLiteral("数量"), {ValueKind::Number, 3}},
+                                                 {QStringLiteral("单价"), {ValueKind::Number}},
+                                                 {QStringLiteral("金额"), {ValueKind::Money}}};
         for (const char* amount : {"48800.004", "2033.3335"})
             QVERIFY(Sql::exec(QStringLiteral("INSERT INTO %1 VALUES ('007', 12, 4066.667, ?)")
                                   .arg(QuotedTableName(FindTable())),
                               {QString::fromLatin1(amount).toDouble()}));
         Report r;
         QVERIFY(r.load(QStringLiteral("kinds")));
-        QVERIFY(r.setTable(FindTable()));
+        QVERIFY(r.setTable({FindTable(), undeclared ? QHash<QString, DeclaredKind>() : kinds}));
         QVERIFY2(r.render(), qPrintable(r.errorMessage() + r.errorReason()));
         QCOMPARE(r.pageText(0).trimmed(), shown);
     }

@@ -86,7 +86,7 @@ private slots:
         fillReceiptScratchTable();
         QList<Shown> shown;
         env.dialogs.then(recordPreview(shown));
-        QVERIFY(OpenReport(QStringLiteral("rkdBig.rpt")));
+        QVERIFY(OpenReport(QStringLiteral("rkdBig.rpt"), receiptPrint()));
         QCOMPARE(env.dialogs.shownNames, QStringList{QStringLiteral("rkdBig")});
         QVERIFY(env.prompts.shown.isEmpty());
         QCOMPARE(shown.size(), 1);
@@ -112,7 +112,7 @@ private slots:
         fillReceiptScratchTable();
         QList<Shown> shown;
         env.dialogs.then(choosePaper(true, true)).then(recordPreview(shown));
-        QVERIFY(OpenReport(QStringLiteral("rkdBig"), {}, ReportOptions().askPaper()));
+        QVERIFY(OpenReport(QStringLiteral("rkdBig"), receiptPrint(), {}, ReportOptions().askPaper()));
         QCOMPARE(shown.size(), 1);
         QVERIFY(shown[0].text.contains(QStringLiteral("合计\t5\t\t\t67.5\t\t3490.50")));
         QVERIFY(env.prompts.shown.isEmpty());
@@ -142,7 +142,7 @@ private slots:
             stillShown = d->isVisible();
             return int(QDialog::Rejected);
         });
-        QVERIFY(OpenReport(QStringLiteral("rkdBig")));
+        QVERIFY(OpenReport(QStringLiteral("rkdBig"), receiptPrint()));
         QVERIFY(stillShown);
         QCOMPARE(env.prompts.texts(), messages);
         QCOMPARE(env.dialogs.shownNames, dialogs);
@@ -176,7 +176,7 @@ private slots:
             saved << p->saveAsPdf();
             return int(QDialog::Accepted);
         });
-        QVERIFY(OpenReport(QStringLiteral("rkdBig")));
+        QVERIFY(OpenReport(QStringLiteral("rkdBig"), receiptPrint()));
         ReportPreviewDialog::setPdfPathChooser({});
         // Named as the report is called, not by its template's code.
         QCOMPARE(suggested, env.path("大材入库单.pdf"));
@@ -223,7 +223,7 @@ private slots:
             pages = p->report().pagesReady();
             return int(QDialog::Accepted);
         });
-        QVERIFY(OpenReport(QStringLiteral("long"), {}, ReportOptions().rows(rows)));
+        QVERIFY(OpenReport(QStringLiteral("long"), ReportData(rows, {}, {})));
         QVERIFY(pages > 50);
         // The next page coming into sight, and the page count once known.
         QVERIFY2(paints >= 0 && paints <= 4, qPrintable(QString::number(paints)));
@@ -246,7 +246,7 @@ private slots:
             after = p->findChild<QLabel*>(QStringLiteral("PageNo"))->text();
             return int(QDialog::Accepted);
         });
-        QVERIFY(OpenReport(QStringLiteral("long"), {}, ReportOptions().rows(rows)));
+        QVERIFY(OpenReport(QStringLiteral("long"), ReportData(rows, {}, {})));
         QVERIFY(atOnce);
         QCOMPARE(before, QStringLiteral("第 1 页 共 … 页"));
         QVERIFY(later);
@@ -288,7 +288,7 @@ private slots:
             visible = label->isVisible();
             return int(QDialog::Accepted);
         });
-        QVERIFY(OpenReport(QStringLiteral("accounts"), {}, ReportOptions().rows({row, row, row})));
+        QVERIFY(OpenReport(QStringLiteral("accounts"), ReportData({row, row, row}, {}, {})));
         QCOMPARE(visible, smaller);
         if (!smaller) {
             QCOMPARE(notes, QStringList());
@@ -320,7 +320,7 @@ private slots:
             saved = qobject_cast<ReportPreviewDialog*>(d)->saveAsPdf();
             return int(QDialog::Accepted);
         });
-        QVERIFY(OpenReport(QStringLiteral("long"), {}, ReportOptions().rows(rows)));
+        QVERIFY(OpenReport(QStringLiteral("long"), ReportData(rows, {}, {})));
         PrintProgressDialog::setTestHook({});
         ReportPreviewDialog::setPdfPathChooser({});
         QVERIFY(!saved);
@@ -359,7 +359,7 @@ private slots:
         env.dialogs.then(choosePaper(false, false)).then(recordPreview(shown));
         env.dialogs.then(choosePaper(false, true)).then(recordPreview(shown));
         for (int i = 0; i < 3; ++i)
-            QVERIFY(OpenReport(QStringLiteral("rkdBig.rpt"), {}, ReportOptions().askPaper()));
+            QVERIFY(OpenReport(QStringLiteral("rkdBig.rpt"), receiptPrint(), {}, ReportOptions().askPaper()));
         QCOMPARE(shown.size(), 3);
         QCOMPARE(shown[0].name, QStringLiteral("rkdBig(zs)"));
         QCOMPARE(shown[0].pageSize.size(QPageSize::Millimeter), QSizeF(241, 93.1));
@@ -380,21 +380,22 @@ private slots:
         TemplateFolder folder(env);
         folder.write(QStringLiteral("GYSmx"),
                      QStringLiteral("{{#rows}}<p>{{供应商名称}} {{电话}}</p>{{/rows}}<p>共{{count}}家</p>"));
-        ReportOptions options;
+        std::optional<ReportData> data;
         if (direct) {
-            options.rows({rowOf({{"供应商名称", "宏达砂石场"}, {"电话", "0731-1234"}}),
-                          rowOf({{"供应商名称", "新华水泥"}})},
-                         {QStringLiteral("供应商名称"), QStringLiteral("电话")});
+            data.emplace(QList<QVariantMap>{rowOf({{"供应商名称", "宏达砂石场"}, {"电话", "0731-1234"}}),
+                                            rowOf({{"供应商名称", "新华水泥"}})},
+                         QStringList{QStringLiteral("供应商名称"), QStringLiteral("电话")},
+                         QHash<QString, DeclaredKind>{});
         } else {
             QVERIFY(Sql::exec(QStringLiteral("DELETE FROM 原材料供应商")));
             QVERIFY(Sql::exec(QStringLiteral("INSERT INTO 原材料供应商 (编号, 供应商名称, 电话, 类别) VALUES "
                                              "(1, '宏达砂石场', '0731-1234', '10000'), "
                                              "(2, '新华水泥', NULL, '10000')")));
-            options.table(QStringLiteral("原材料供应商"));
+            data.emplace(PrintTable{QStringLiteral("原材料供应商"), {}});
         }
         QList<Shown> shown;
         env.dialogs.then(recordPreview(shown));
-        QVERIFY(OpenReport(QStringLiteral("GYSmx.rpt"), {}, options));
+        QVERIFY(OpenReport(QStringLiteral("GYSmx.rpt"), *data));
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].text, QStringLiteral("宏达砂石场 0731-1234\n新华水泥\n共2家"));
     }
@@ -403,7 +404,7 @@ private slots:
         TestEnv env;
         PrintGate::ScopedPrinterCount printers(1);
         fillReceiptScratchTable();
-        QVERIFY(!OpenReport(QStringLiteral("nosuch.rpt")));
+        QVERIFY(!OpenReport(QStringLiteral("nosuch.rpt"), receiptPrint()));
         QCOMPARE(env.prompts.shown.size(), 1);
         QCOMPARE(env.prompts.last().section(QLatin1Char('\n'), 0, 0),
                  QStringLiteral("找不到报表模板“nosuch.html”，不能显示报表！"));
@@ -441,7 +442,7 @@ private slots:
         folder.write(QStringLiteral("bad"), html);
         folder.write(QStringLiteral("_bad"), QStringLiteral("{{> bad}}"));
         QVERIFY(
-            !OpenReport(QStringLiteral("bad"), formulas, ReportOptions().rows({rowOf({{"品名", "中砂"}})})));
+            !OpenReport(QStringLiteral("bad"), ReportData({rowOf({{"品名", "中砂"}})}, {}, {}), formulas));
         QCOMPARE(env.prompts.shown.size(), 1);
         const QString text = env.prompts.last();
         QCOMPARE(text.section(QLatin1Char('\n'), 0, 0),
@@ -454,7 +455,7 @@ private slots:
         TestEnv env;
         PrintGate::ScopedPrinterCount printers(1);
         // The user's scratch table has not been made.
-        QVERIFY(!OpenReport(QStringLiteral("rkdBig")));
+        QVERIFY(!OpenReport(QStringLiteral("rkdBig"), receiptPrint()));
         QCOMPARE(env.prompts.texts(),
                  QStringList{QStringLiteral(
                      "报表“rkdBig.html”的数据表“find010001”无法读取，不能显示报表！\n数据库中没有这个表")});

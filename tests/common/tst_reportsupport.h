@@ -105,6 +105,10 @@ inline void fillReceiptScratchTable() {
                                .arg(t);
     QVERIFY(Sql::exec(insert, {QStringLiteral("中砂"), QStringLiteral("细"), 3, 12.5, 37.5, 45, 1687.5}));
     QVERIFY(Sql::exec(insert, {QStringLiteral("碎石"), QStringLiteral("5-25"), 2, 15, 30, 60.1, 1803}));
-    // Declared as the receipt's own print copy declares it: money to the cent, prices as held.
-    StoreRows::declarePrinted(BulkReceiptStore::docSpec().header + BulkReceiptStore::docSpec().lines);
+}
+
+// The user's scratch table as the receipt's own print copy declares it: money to the cent,
+// prices as held.
+inline PrintTable receiptPrint() {
+    return StoreRows::printTable(BulkReceiptStore::docSpec().header + BulkReceiptStore::docSpec().lines);
 }

@@ -53,10 +53,10 @@ QString shown(TestEnv& env, int kind, const QString& from = {}, const QString& t
     return text;
 }
 
-// The template over the scratch table renders.
-QString rendered(const QString& name) {
+// The template over the rows a store wrote for it renders.
+QString rendered(const QString& name, const PrintTable& rows) {
     Report r;
-    if (!r.load(name) || !r.setTable(FindTable()) || !r.render()) {
+    if (!r.load(name) || !r.setTable(rows) || !r.render()) {
         qWarning("%s: %s %s", qPrintable(name), qPrintable(r.errorMessage()), qPrintable(r.errorReason()));
         return {};
     }
@@ -172,51 +172,57 @@ private slots:
     void vouchersAndDetails() {
         TestEnv env;
         everything();
-        QVERIFY(saveVariation(variation(3, QStringLiteral("增加"), 10), Insert));
-        QVERIFY(rendered(QStringLiteral("fbhtbg")).contains(QStringLiteral("合同变更单")));
-        QVERIFY(!rendered(QStringLiteral("fbhtbg(zs)")).isEmpty());
+        // A save's outcome carries the print copy it wrote.
+        const auto printOf = [](const StoreOutcome& saved) {
+            return saved && saved.print ? *saved.print : PrintTable{};
+        };
+        const PrintTable change = printOf(saveVariation(variation(3, QStringLiteral("增加"), 10), Insert));
+        QVERIFY(rendered(QStringLiteral("fbhtbg"), change).contains(QStringLiteral("合同变更单")));
+        QVERIFY(!rendered(QStringLiteral("fbhtbg(zs)"), change).isEmpty());
         Reward r;
         r.contract = QStringLiteral("HT001");
         r.serial = 2;
         r.reason = QStringLiteral("安全文明");
         r.amount = Num::Decimal::of(50);
-        QVERIFY(saveReward(r, Insert));
-        QVERIFY(rendered(QStringLiteral("fbhtjl")).contains(QStringLiteral("安全文明")));
-        QVERIFY(!rendered(QStringLiteral("fbhtjl(zs)")).isEmpty());
+        const PrintTable reward = printOf(saveReward(r, Insert));
+        QVERIFY(rendered(QStringLiteral("fbhtjl"), reward).contains(QStringLiteral("安全文明")));
+        QVERIFY(!rendered(QStringLiteral("fbhtjl(zs)"), reward).isEmpty());
         Claim c;
         c.contract = QStringLiteral("HT001");
         c.serial = 2;
         c.item = QStringLiteral("返工");
         c.amount = Num::Decimal::of(50);
-        QVERIFY(saveClaim(c, Insert));
+        const PrintTable claim = printOf(saveClaim(c, Insert));
         QString err;
         QVERIFY2(addClaimItemColumns(&err), qPrintable(err));
-        QVERIFY(rendered(QStringLiteral("fbhtsp")).contains(QStringLiteral("返工")));
-        QVERIFY(!rendered(QStringLiteral("fbhtsp(zs)")).isEmpty());
-        QVERIFY(savePayment(payment(3, 20), Insert));
-        QVERIFY(rendered(QStringLiteral("fbhtfkd")).contains(QStringLiteral("贰拾元整")));
-        QVERIFY(!rendered(QStringLiteral("fbhtfkd(zs)")).isEmpty());
+        QVERIFY(rendered(QStringLiteral("fbhtsp"), claim).contains(QStringLiteral("返工")));
+        QVERIFY(!rendered(QStringLiteral("fbhtsp(zs)"), claim).isEmpty());
+        const PrintTable paid = printOf(savePayment(payment(3, 20), Insert));
+        QVERIFY(rendered(QStringLiteral("fbhtfkd"), paid).contains(QStringLiteral("贰拾元整")));
+        QVERIFY(!rendered(QStringLiteral("fbhtfkd(zs)"), paid).isEmpty());
         QVERIFY(settlement(QStringLiteral("HT002")));
-        QVERIFY(saveSettlement({QStringLiteral("HT002"),
-                                kSub,
-                                {},
-                                {},
-                                QStringLiteral("2014-09-02"),
-                                QStringLiteral("现金"),
-                                kSite,
-                                {},
-                                {},
-                                {}},
-                               Update));
-        QVERIFY(rendered(QStringLiteral("FbJs")).contains(QStringLiteral("玖万伍仟元整")));
+        const PrintTable settled = printOf(saveSettlement({QStringLiteral("HT002"),
+                                                           kSub,
+                                                           {},
+                                                           {},
+                                                           QStringLiteral("2014-09-02"),
+                                                           QStringLiteral("现金"),
+                                                           kSite,
+                                                           {},
+                                                           {},
+                                                           {}},
+                                                          Update));
+        QVERIFY(rendered(QStringLiteral("FbJs"), settled).contains(QStringLiteral("玖万伍仟元整")));
         const QStringList details{"htbgzxmx", "htbgjxmx", "htspmx", "htjlmx", "htfkmx"};
         const QStringList holds{"增加隔墙", "增加隔墙", "返工", "提前完工", "叁万元整"};
         for (int i = 0; i < 5; ++i) {
-            QCOMPARE(fillDetail(i, QStringLiteral("HT001"), &err), details[i]);
-            QVERIFY2(rendered(details[i]).contains(holds[i]), qPrintable(details[i]));
+            const std::optional<DetailPrint> detail = fillDetail(i, QStringLiteral("HT001"), &err);
+            QVERIFY2(detail, qPrintable(err));
+            QCOMPARE(detail->report, details[i]);
+            QVERIFY2(rendered(details[i], detail->rows).contains(holds[i]), qPrintable(details[i]));
         }
         Report parties;
-        QVERIFY(parties.load(QStringLiteral("FBSmx")) && parties.setTable(QStringLiteral("分包商")) &&
+        QVERIFY(parties.load(QStringLiteral("FBSmx")) && parties.setTable({QStringLiteral("分包商"), {}}) &&
                 parties.render());
         QVERIFY(parties.text().contains(kOwn));
     }

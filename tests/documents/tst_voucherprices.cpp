@@ -53,8 +53,9 @@ QVariantMap line(const QString& quantityColumn) {
             {QStringLiteral("金额"), Num::Decimal::parse(kAmount).toVariant()}};
 }
 
-// The scratch table holds the voucher's print copy as its store writes it.
-bool writeCopy(int source, const QString& document, const QString& quantityColumn, QString* error) {
+// The voucher's print copy as its store writes it into the scratch table.
+std::optional<PrintTable> writeCopy(int source, const QString& document, const QString& quantityColumn,
+                                    QString* error) {
     switch (source) {
     case Document: {
         const DocSpec& s = document == QLatin1String("bulk")     ? BulkReceiptStore::docSpec()
@@ -78,10 +79,10 @@ bool writeCopy(int source, const QString& document, const QString& quantityColum
         const StoreOutcome saved =
             AssetStore::savePurchase(AssetFixture::purchase(QStringLiteral("GZ0001"), kQty, kPrice), true);
         if (!saved && error) *error = saved.message;
-        return bool(saved);
+        return saved ? saved.print : std::nullopt;
     }
     }
-    return false;
+    return std::nullopt;
 }
 
 } // namespace
@@ -129,11 +130,12 @@ private slots:
         QFETCH(bool, words);
         TestEnv env;
         QString err;
-        QVERIFY2(writeCopy(source, document, quantity, &err), qPrintable(err));
+        const std::optional<PrintTable> copy = writeCopy(source, document, quantity, &err);
+        QVERIFY2(copy, qPrintable(err));
 
         Report r;
         QVERIFY(r.load(name));
-        QVERIFY(r.setTable(FindTable()));
+        QVERIFY(r.setTable(*copy));
         QVERIFY2(r.render(), qPrintable(r.errorMessage() + r.errorReason()));
         const QString pdf = env.path(QStringLiteral("voucher.pdf"));
         QVERIFY2(r.writePdf(pdf), qPrintable(r.errorMessage()));
@@ -172,23 +174,23 @@ private slots:
                                  {QStringLiteral("日期"), QStringLiteral("2026-12-17")},
                                  {column, Num::Decimal::parse(QStringLiteral("1500")).toVariant()}};
         QString err;
+        std::optional<PrintTable> copy;
         if (name == QLatin1String("ygjs")) {
-            QVERIFY2(RegisterStore::writePrintCopy(WageStore::settlementSpec(), {row}, &err),
-                     qPrintable(err));
+            copy = RegisterStore::writePrintCopy(WageStore::settlementSpec(), {row}, &err);
         } else if (name == QLatin1String("skd(zs)")) {
-            QVERIFY2(RegisterStore::writePrintCopy(MoneyRecords::registerSpec(MoneyRecords::Kind::Income),
-                                                   {row}, &err),
-                     qPrintable(err));
+            copy = RegisterStore::writePrintCopy(MoneyRecords::registerSpec(MoneyRecords::Kind::Income),
+                                                 {row}, &err);
         } else {
             DocRecord doc;
             doc.no = QStringLiteral("FK261217001");
             doc.header = row;
             doc.lines = {QVariantMap()};
-            QVERIFY2(DocStore::writePrintCopy(FineStore::docSpec(), doc, &err), qPrintable(err));
+            copy = DocStore::writePrintCopy(FineStore::docSpec(), doc, &err);
         }
+        QVERIFY2(copy, qPrintable(err));
         Report r;
         QVERIFY(r.load(name));
-        QVERIFY(r.setTable(FindTable()));
+        QVERIFY(r.setTable(*copy));
         QVERIFY2(r.render(), qPrintable(r.errorMessage() + r.errorReason()));
         static const QRegularExpression whole(QStringLiteral("(^|[\\s：])1500(\\s|$)"));
         QVERIFY2(r.text().contains(QStringLiteral("1500.00")), qPrintable(r.text()));

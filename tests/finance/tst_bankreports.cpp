@@ -159,11 +159,14 @@ private slots:
         QCOMPARE(env.dialogs.shownNames, QStringList());
         QCOMPARE(DayBook::fillDetailReport(DayBook::Book::Cash, QString(), QString(),
                                            QStringLiteral("2014-05-10"), QStringLiteral("2014-06-02"),
-                                           nullptr),
+                                           nullptr)
+                     .value_or(PrintTable{})
+                     .rows,
                  3);
-        QCOMPARE(
-            BankStore::fillReport(QStringLiteral("二号工地"), 0, QString(), QString(), QString(), nullptr),
-            0);
+        const std::optional<PrintTable> none =
+            BankStore::fillReport(QStringLiteral("二号工地"), 0, QString(), QString(), QString(), nullptr);
+        QVERIFY(none);
+        QCOMPARE(none->rows, 0);
     }
 };
 

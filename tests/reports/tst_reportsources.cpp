@@ -60,16 +60,17 @@ QList<QVariantMap> planLines() {
     return rows;
 }
 
-// The source named writes its rows into the scratch table; false after a failure.
-bool fillFrom(const QString& source) {
+// The source named writes its rows into the scratch table, with what they hold; nullopt after a failure.
+std::optional<PrintTable> fillFrom(const QString& source) {
     QString err;
-    bool ok = false;
+    std::optional<PrintTable> rows;
     if (source == QLatin1String("supplier payments")) {
         addPayments();
-        ok = SupplierReportStore::fillPayments(false, {}, {}, {}, {}, {}, &err) == kAmounts.size();
+        rows = SupplierReportStore::fillPayments(false, {}, {}, {}, {}, {}, &err);
+        if (rows && rows->rows != kAmounts.size()) rows.reset();
     } else if (source == QLatin1String("unsettled payments")) {
         addPayments();
-        ok = SupplierDue::fillPaymentDetail(kSupplier, kSite, &err);
+        rows = SupplierDue::fillPaymentDetail(kSupplier, kSite, &err);
     } else if (source == QLatin1String("payment voucher")) {
         SupplierStore::Payment p;
         p.no = 1;
@@ -78,7 +79,7 @@ bool fillFrom(const QString& source) {
         p.method = QStringLiteral("现金");
         p.amount = Num::Decimal::parse(kAmounts[0]);
         p.site = kSite;
-        ok = SupplierStore::writeVoucher(p, &err);
+        rows = SupplierStore::writeVoucher(p, &err);
     } else if (source == QLatin1String("unpaid deliveries")) {
         for (int i = 0; i < kAmounts.size(); ++i)
             exec(QStringLiteral(
@@ -87,26 +88,27 @@ bool fillFrom(const QString& source) {
                      "4066.667, ?, ?, '未付', ?)"),
                  {QStringLiteral("JC00%1").arg(i + 1), kSupplier, i == 0 ? 12 : 0.5, kAmounts[i].toDouble(),
                   kSite});
-        ok = SupplierDue::fillUnpaidDetail(kSupplier, kSite, &err);
+        rows = SupplierDue::fillUnpaidDetail(kSupplier, kSite, &err);
     } else if (source == QLatin1String("plan execution")) {
         // The execution view has no arrived amount.
-        QList<QVariantMap> rows = planLines();
-        for (QVariantMap& r : rows) {
+        QList<QVariantMap> lines = planLines();
+        for (QVariantMap& r : lines) {
             r.remove(QStringLiteral("到货平均单价"));
             r.remove(QStringLiteral("到货金额"));
         }
-        ok = PlanQueryStore::writePrint(PlanQueryStore::PrintLayout::Execution, rows, &err);
+        rows = PlanQueryStore::writePrint(PlanQueryStore::PrintLayout::Execution, lines, &err);
     } else if (source == QLatin1String("plan with arrivals")) {
-        ok = PlanQueryStore::writePrint(PlanQueryStore::PrintLayout::Single, planLines(), &err);
+        rows = PlanQueryStore::writePrint(PlanQueryStore::PrintLayout::Single, planLines(), &err);
     } else if (source == QLatin1String("merged plans")) {
-        ok = PlanQueryStore::writePrint(PlanQueryStore::PrintLayout::Merged, planLines(), &err);
+        rows = PlanQueryStore::writePrint(PlanQueryStore::PrintLayout::Merged, planLines(), &err);
     }
     if (!err.isEmpty()) qWarning().noquote() << err;
-    return ok;
+    return rows;
 }
 
-// The report of the source named laid out over its rows: the machine rental detail, the transport
-// detail or the site materials query, each over lines priced past the cent as they were typed.
+// The report of the source named laid out over its rows: the machine rental detail, the merged
+// plans, the transport detail or the site materials query, each over lines priced past the cent as
+// they were typed.
 std::optional<QString> pricedReport(const QString& source) {
     Report r;
     QString err;
@@ -128,13 +130,16 @@ std::optional<QString> pricedReport(const QString& source) {
         for (const auto& [name, value] : o.formulas)
             formulas.add(name, value);
         r.setFormulas(formulas);
+    } else if (source == QLatin1String("merged plans")) {
+        const std::optional<PrintTable> rows = fillFrom(source);
+        if (!rows || !r.load(QStringLiteral("jhhb")) || !r.setTable(*rows)) return std::nullopt;
     } else if (source == QLatin1String("transport detail")) {
         exec(QStringLiteral(
             "INSERT INTO 运力明细表 (编号, 姓名, 日期, 始发地, 目的地, 数量, 运力工具, 工地名称, 单价, "
             "金额, 付款标志) VALUES ('YS001', '顺达运输', '2014-06-03', '料场', '一号工地', 2, "
             "'货车', '一号工地', 650.125, 1300.25, 1)"));
-        if (TripStore::fillReport({}, {}, {}, {}, &err) != 1 || !r.load(QStringLiteral("ylmx")) ||
-            !r.setTable(FindTable()))
+        const std::optional<PrintTable> trips = TripStore::fillReport({}, {}, {}, {}, &err);
+        if (!trips || trips->rows != 1 || !r.load(QStringLiteral("ylmx")) || !r.setTable(*trips))
             return std::nullopt;
     } else {
         exec(
@@ -197,10 +202,11 @@ private slots:
         QFETCH(int, lines);
         QFETCH(bool, totalled);
         TestEnv env;
-        QVERIFY(fillFrom(source));
+        const std::optional<PrintTable> rows = fillFrom(source);
+        QVERIFY(rows);
         Report r;
         QVERIFY(r.load(templateName));
-        QVERIFY(r.setTable(FindTable()));
+        QVERIFY(r.setTable(*rows));
         QVERIFY2(r.render(), qPrintable(r.errorMessage() + r.errorReason()));
         const QString text = r.text();
         QStringList shown = QStringList{QStringLiteral("48800.00"), QStringLiteral("2033.33")}.mid(0, lines);
@@ -228,6 +234,8 @@ private slots:
         QTest::newRow("site materials query")
             << "site materials query" << QStringList{"442.803", "8856.06", "4149.454", "59129.72"}
             << QStringList{"442.80", "4149.45"};
+        QTest::newRow("merged plans' arrived price")
+            << "merged plans" << QStringList{"4066.667", "48800.00"} << QStringList{"4066.67"};
     }
     void sourcesPrintTheirPricesAsStored() {
         QFETCH(QString, source);

@@ -205,7 +205,7 @@ private slots:
         const Outcome o = MaterialReportStore::run(request(form, mode, view));
         QCOMPARE(statusName(o.status), QStringLiteral("Ready"));
         // Amounts past the cent, as a price times a quantity leaves them, in the first and last rows.
-        const QString t = QuotedTableName(o.table);
+        const QString t = QuotedTableName(o.table.table);
         QVERIFY(Sql::exec(QStringLiteral("UPDATE %1 SET 金额 = 0").arg(t)));
         QVERIFY(Sql::exec(
             QStringLiteral("UPDATE %1 SET 金额 = 48800.004 WHERE rowid = (SELECT min(rowid) FROM %1)")
@@ -261,7 +261,7 @@ private slots:
         r.values = {{box, QStringLiteral("  ") + value + QStringLiteral(" ")}};
         const Outcome o = MaterialReportStore::run(r);
         QCOMPARE(statusName(o.status), QStringLiteral("Ready"));
-        QCOMPARE(outputQuantity(o.table), expected);
+        QCOMPARE(outputQuantity(o.table.table), expected);
         QVERIFY(o.formulas.contains({QStringLiteral("Tjtj"), b->label + QStringLiteral("：") + value}));
     }
 
@@ -360,7 +360,7 @@ private slots:
     void missingPrices() {
         const auto before = queryRows(QStringLiteral("SELECT * FROM 大材直进直出表 ORDER BY ID"));
         Outcome o = MaterialReportStore::run(request(QStringLiteral("大材直进直出统计报表")));
-        QCOMPARE(o.table, QStringLiteral("find01000101"));
+        QCOMPARE(o.table.table, QStringLiteral("find01000101"));
         QCOMPARE(o.unpriced, (QStringList{"供应商为:重名商行;品名为:石子规格为:碎石",
                                           "供应商为:宏达建材;品名为:砖规格为:标准砖"}));
         QCOMPARE(

@@ -309,6 +309,20 @@ private slots:
         QCOMPARE(d.sheet()->textMatrix(1, 0), QString());
     }
 
+    // The print is of the sheet made here: before one is made there is nothing to print, whatever
+    // another print left in the scratch table.
+    void theSheetPrintsOnlyOnceMade() {
+        TestEnv env;
+        seedPeople();
+        QVERIFY(CreateFindTableWith(QStringLiteral("部门 TEXT, 姓名 TEXT, 合计 REAL")));
+        Driver d;
+        d.form.tabs()->setCurrentIndex(1);
+        PrintGate::ScopedPrinterCount printers(1);
+        QVERIFY(!d.form.printSummary());
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("没有查询的数据系统无法打印！")});
+        QCOMPARE(env.dialogs.shownNames, QStringList());
+    }
+
     void totalsAndDeletion() {
         TestEnv env;
         seedPeople();

@@ -17,7 +17,8 @@ QString PaperTemplate(const QString& baseName) {
     return app().paperType == 1 ? base + QStringLiteral("(zs)") : base;
 }
 
-bool OpenReport(const QString& templateName, const ReportFormulas& formulas, const ReportOptions& options) {
+bool OpenReport(const QString& templateName, const ReportData& data, const ReportFormulas& formulas,
+                const ReportOptions& options) {
     QString name = templateName;
     if (options.asksPaper()) {
         PaperChoiceDialog::ask(options.parentWidget());
@@ -26,10 +27,10 @@ bool OpenReport(const QString& templateName, const ReportFormulas& formulas, con
     Report report;
     bool ok = report.load(name);
     if (ok) {
-        if (options.givenRows())
-            report.setRows(*options.givenRows(), options.columns(), options.kinds());
+        if (data.table())
+            ok = report.setTable(*data.table());
         else
-            ok = report.setTable(options.tableName().isEmpty() ? app().findTable : options.tableName());
+            report.setRows(data.rows(), data.columns(), data.kinds());
     }
     if (ok) {
         report.setFormulas(formulas);

@@ -121,19 +121,19 @@ bool Report::load(const QString& templateName) {
     return true;
 }
 
-bool Report::setTable(const QString& table) {
+bool Report::setTable(const PrintTable& table) {
     d->columns.clear();
     d->rows.clear();
     d->kinds.clear();
     QString error;
-    auto read = ReportTableStore::read(table, cellText, &error);
+    auto read = ReportTableStore::read(table.table, cellText, &error);
     if (!read)
         return d->fail(
-            QStringLiteral("报表“%1”的数据表“%2”无法读取，不能显示报表！").arg(d->tpl.fileName, table),
+            QStringLiteral("报表“%1”的数据表“%2”无法读取，不能显示报表！").arg(d->tpl.fileName, table.table),
             error);
     d->columns = std::move(read->columns);
     d->rows = std::move(read->rows);
-    d->kinds = std::move(read->kinds);
+    d->kinds = table.kinds;
     return true;
 }
 

@@ -76,8 +76,11 @@ bool writeRow(const QString& table, const QStringList& cols, const QVariantList&
 }
 
 // The slip copy: the user's scratch table holds the one row just saved.
-bool slipCopy(const QString& table, const QStringList& cols, const QVariantList& vals, QString* err) {
-    return StoreRows::startPrintCopy(table, fields(), err) && StoreRows::insert(FindTable(), cols, vals, err);
+std::optional<PrintTable> slipCopy(const QString& table, const QStringList& cols, const QVariantList& vals,
+                                   QString* err) {
+    std::optional<PrintTable> copy = StoreRows::startPrintCopy(table, fields(), err);
+    if (!copy || !StoreRows::insert(copy->table, cols, vals, err)) return std::nullopt;
+    return copy;
 }
 
 std::optional<bool> taken(const QString& table, const QString& no, QString* err) {
@@ -247,10 +250,11 @@ StoreOutcome savePurchase(const Purchase& p, bool isNew) {
         writeLedger = paid && (had > 0 || !storedPaid);
     }
     if (!writeRow(kAssets, kAssetColumns, vals, isNew, {C::depreciated, C::state}, &err)) return failed(err);
-    if (!slipCopy(kAssets, kAssetColumns, vals, &err)) return failed(err);
+    const std::optional<PrintTable> slip = slipCopy(kAssets, kAssetColumns, vals, &err);
+    if (!slip) return failed(err);
     if (!isNew && (writeLedger || !paid) && !MoneyLedger::removeFor(no, &err)) return failed(err);
     if (writeLedger && !MoneyLedger::append(entry, &err)) return failed(err);
-    return tx.commit(&err) ? StoreOutcome::success() : failed(err);
+    return tx.commit(&err) ? StoreOutcome::success().withPrint(slip) : failed(err);
 }
 
 StoreOutcome removePurchase(const QString& given) {
@@ -386,10 +390,11 @@ StoreOutcome saveUse(const Use& u, bool isNew) {
                                  : QStringLiteral("数量不能大于该固定资产可用的数量%1！").arg(room.text()));
     }
     if (!writeRow(kUses, kUseColumns, vals, isNew, {}, &err)) return failed(err);
-    if (!slipCopy(kUses, kUseColumns, vals, &err)) return failed(err);
+    const std::optional<PrintTable> slip = slipCopy(kUses, kUseColumns, vals, &err);
+    if (!slip) return failed(err);
     if (!settleAsset(assetNo, &err)) return failed(err);
     if (before != assetNo && !settleAsset(before, &err)) return failed(err);
-    return tx.commit(&err) ? StoreOutcome::success() : failed(err);
+    return tx.commit(&err) ? StoreOutcome::success().withPrint(slip) : failed(err);
 }
 
 StoreOutcome removeUse(const QString& given) {
@@ -474,8 +479,8 @@ Statistics statistics(const QString& site, const QString& assetNo, const QDate& 
     return s;
 }
 
-int fillReport(const QString& supplier, const QString& site, const QString& name, const QString& from,
-               const QString& to, QString* error) {
+std::optional<PrintTable> fillReport(const QString& supplier, const QString& site, const QString& name,
+                                     const QString& from, const QString& to, QString* error) {
     SearchCondition c;
     const QStringList columns = {QStringLiteral("供应商名称"), QStringLiteral("工地名称"),
                                  QStringLiteral("资产名称")};
@@ -490,12 +495,8 @@ int fillReport(const QString& supplier, const QString& site, const QString& name
                                           "CASE 状态 WHEN 1 THEN '在用' ELSE '闲置' END AS 状态, "
                                           "工地名称 FROM 固定资产管理表") +
                            c.where() + QStringLiteral(" ORDER BY 日期, 编号");
-    if (!CreateFindTableAs(select, c.params(), FindTable(), error)) return -1;
-    StoreRows::declarePrinted(fields());
-    bool ok = false;
-    const QVariant n = Sql::scalar(
-        QStringLiteral("SELECT count(*) FROM %1").arg(QuotedTableName(FindTable())), {}, &ok, error);
-    return ok ? n.toInt() : -1;
+    if (!CreateFindTableAs(select, c.params(), FindTable(), error)) return std::nullopt;
+    return StoreRows::countedPrintTable(fields(), error);
 }
 
 } // namespace AssetStore

@@ -53,7 +53,7 @@ std::optional<QStringList> assetNames();
 // A new purchase (its number must be free), or the stored one changed; 已提折旧 and 状态 are
 // left to the uses. The ledger row follows 付款标志: written when it is "已付" (but not for a
 // purchase the supplier settlement paid, which has no row of its own), removed otherwise.
-// The purchase's slip copy goes to the user's scratch table.
+// The purchase's slip copy goes to the user's scratch table (the outcome's print).
 StoreOutcome savePurchase(const Purchase& p, bool isNew);
 // Refused while units of the asset are in use on a site; its ledger rows go with it.
 StoreOutcome removePurchase(const QString& no);
@@ -87,7 +87,8 @@ Num::Decimal depreciationFor(const QString& quantity, const QString& daily, cons
                              const QString& left);
 // A new use or the stored one changed: refused when it leaves before it arrives or takes more
 // units than are free. The asset it names now, and the one it named before, then get their
-// 状态 and 已提折旧 from all their uses. The use's slip copy goes to the user's scratch table.
+// 状态 and 已提折旧 from all their uses. The use's slip copy goes to the user's scratch table (the outcome's
+// print).
 StoreOutcome saveUse(const Use& u, bool isNew);
 // The asset's 状态 and 已提折旧 follow: a closed use deleted takes its depreciation back.
 StoreOutcome removeUse(const QString& no);
@@ -125,8 +126,9 @@ struct Statistics {
 Statistics statistics(const QString& site, const QString& assetNo, const QDate& today);
 
 // The purchases of the supplier, site, asset name and period (each optional; dates
-// "yyyy-MM-dd") copied into the user's scratch table: how many rows, -1 on a failure.
-int fillReport(const QString& supplier, const QString& site, const QString& name, const QString& from,
-               const QString& to, QString* error);
+// "yyyy-MM-dd") copied into the user's scratch table, with what each column holds and how many
+// rows; nullopt on a failure.
+std::optional<PrintTable> fillReport(const QString& supplier, const QString& site, const QString& name,
+                                     const QString& from, const QString& to, QString* error);
 
 } // namespace AssetStore

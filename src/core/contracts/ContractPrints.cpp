@@ -15,7 +15,7 @@ using namespace StoreSteps;
 using namespace Rows;
 using Num::Decimal;
 
-QString fillDetail(int which, const QString& contractNo, QString* error) {
+std::optional<DetailPrint> fillDetail(int which, const QString& contractNo, QString* error) {
     const QString no = t(contractNo);
     const QString changes =
         QStringLiteral("SELECT * FROM 合同变更表 WHERE 合同编号 = ? AND 变更性质 = ? ORDER BY 机器编号");
@@ -44,11 +44,10 @@ QString fillDetail(int which, const QString& contractNo, QString* error) {
          QStringLiteral("htfkmx"),
          kPayments},
     };
-    if (which < 0 || which > 4) return {};
+    if (which < 0 || which > 4) return std::nullopt;
     const Detail& d = details[which];
-    if (!CreateFindTableAs(d.sql, d.params, FindTable(), error)) return {};
-    declarePrinted(d.table);
-    return d.report;
+    if (!CreateFindTableAs(d.sql, d.params, FindTable(), error)) return std::nullopt;
+    return DetailPrint{d.report, printTable(d.table)};
 }
 
 bool addClaimItemColumns(QString* error) {
@@ -64,12 +63,12 @@ bool addClaimItemColumns(QString* error) {
         {}, error);
 }
 
-bool fillPaymentVoucher(const Payment& p, const QString& site, QString* error) {
-    if (!CreateFindTable(kPayments, FindTable(), error)) return false;
-    declarePrinted(kPayments);
+std::optional<PrintTable> fillPaymentVoucher(const Payment& p, const QString& site, QString* error) {
+    if (!CreateFindTable(kPayments, FindTable(), error)) return std::nullopt;
     const ColumnValues row =
         paymentRow(p, p.amount.toDouble(), AmountInWords(p.amount.rounded(Decimal::kMoney)), site);
-    return StoreRows::insert(FindTable(), row.columns, row.values, error);
+    if (!StoreRows::insert(FindTable(), row.columns, row.values, error)) return std::nullopt;
+    return printTable(kPayments);
 }
 
 // ---- the contract reports ---------------------------------------------------------------------
@@ -89,12 +88,12 @@ std::optional<ReportKind> reportKind(int kind) {
     return kinds[kind - 1];
 }
 
-int fillReport(int kind, const QString& site, const QString& contractNo, const QString& from,
-               const QString& to, QString* error) {
+std::optional<PrintTable> fillReport(int kind, const QString& site, const QString& contractNo,
+                                     const QString& from, const QString& to, QString* error) {
     const std::optional<ReportKind> k = reportKind(kind);
     if (!k) {
         if (error) *error = QStringLiteral("未知的报表");
-        return -1;
+        return std::nullopt;
     }
     QStringList where;
     QVariantList params;
@@ -120,14 +119,15 @@ int fillReport(int kind, const QString& site, const QString& contractNo, const Q
                  where.isEmpty() ? QString()
                                  : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
                  kind == 1 ? QStringLiteral(" ORDER BY 变更性质, 合同编号, 机器编号") : QString());
-    if (!CreateFindTableAs(sql, params, FindTable(), error)) return -1;
-    if (kind == 3 && !addClaimItemColumns(error)) return -1;
-    declarePrinted(k->table);
+    if (!CreateFindTableAs(sql, params, FindTable(), error)) return std::nullopt;
+    if (kind == 3 && !addClaimItemColumns(error)) return std::nullopt;
+    PrintTable print = printTable(k->table);
     bool ok = false;
-    const int n = Sql::scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QuotedTableName(FindTable())), {},
-                              &ok, error)
-                      .toInt();
-    return ok ? n : -1;
+    print.rows = Sql::scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QuotedTableName(print.table)), {},
+                             &ok, error)
+                     .toInt();
+    if (!ok) return std::nullopt;
+    return print;
 }
 
 QHash<QString, DeclaredKind> printedKindsOf(const QString& table) {

@@ -97,9 +97,8 @@ const QList<Shown>& settlementColumns() {
     return c;
 }
 
-// Declares what the rows of `table` just made in the user's scratch table hold, for their print.
-void declarePrinted(const QString& table) {
-    DeclareScratchKinds(FindTable(), printedKindsOf(table));
+PrintTable printTable(const QString& table) {
+    return {FindTable(), printedKindsOf(table)};
 }
 
 // The saved row copied into the user's scratch table, for its voucher.
@@ -116,7 +115,6 @@ StoreOutcome writeRow(const RowWrite& w, Op op) {
     if (op != Delete)
         if (StoreOutcome r = check(w.table, w.cols, w.vals); !r) return r;
     CreateFindTable(w.table);
-    declarePrinted(w.table);
     return inTransaction([&](Transaction& tx) {
         if (StoreOutcome r = openContract(contractNo); !r) return r;
         if (op == Insert) {
@@ -156,7 +154,8 @@ StoreOutcome writeRow(const RowWrite& w, Op op) {
         } else if (op != Delete) {
             if (StoreOutcome r = copyToScratch(w.table, rowKey(), {contractNo, serial}); !r) return r;
         }
-        return commit(tx);
+        if (op == Delete) return commit(tx);
+        return commit(tx).withPrint(printTable(w.table));
     });
 }
 

@@ -51,8 +51,8 @@ const QList<Shown>& rewardColumns();
 const QList<Shown>& paymentColumns();
 const QList<Shown>& settlementColumns();
 
-// Declares what the rows of `table` just made in the user's scratch table hold, for their print.
-void declarePrinted(const QString& table);
+// The user's scratch table holding rows of `table`, with what they hold, for their print.
+PrintTable printTable(const QString& table);
 // The saved row copied into the user's scratch table, for its voucher.
 StoreOutcome copyToScratch(const QString& table, const QString& where, const QVariantList& key);
 

@@ -132,7 +132,6 @@ StoreOutcome saveSettlement(const Settlement& s, Op op) {
             return StoreOutcome::refuse(m);
     const QString site = siteOf(no);
     CreateFindTable(kSettlements);
-    declarePrinted(kSettlements);
     return inTransaction([&](Transaction& tx) {
         const std::optional<Contract> c = contract(no);
         if (!c) return StoreOutcome::refuse(kNoContract);
@@ -184,7 +183,7 @@ StoreOutcome saveSettlement(const Settlement& s, Op op) {
             e.site = site;
             if (!MoneyLedger::append(e, &err)) return StoreOutcome::refuse(err);
         }
-        return commit(tx);
+        return commit(tx).withPrint(printTable(kSettlements));
     });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/db/ScratchTable.h"
+
 #include "core/common/Numbers.h"
 #include "core/common/ValueKind.h"
 #include "core/db/StoreOutcome.h"
@@ -234,13 +236,17 @@ QList<StatementRow> statement(const QString& contractNo, const QString& name, co
                               const QString& retention, const QString& settled);
 
 // The detail lists behind a settlement's figures, into the scratch table for their prints:
-// 0 increases, 1 decreases, 2 claims, 3 rewards, 4 payments. The template's name, or empty
-// on a failure (*error says why).
-QString fillDetail(int which, const QString& contractNo, QString* error);
+// 0 increases, 1 decreases, 2 claims, 3 rewards, 4 payments. The template's name with its rows,
+// or nullopt on a failure (*error says why).
+struct DetailPrint {
+    QString report;
+    PrintTable rows;
+};
+std::optional<DetailPrint> fillDetail(int which, const QString& contractNo, QString* error);
 // The voucher of a claim: its item's name, unit and cost added to the scratch row.
 bool addClaimItemColumns(QString* error);
 // The payment as shown, into the scratch table for 预览.
-bool fillPaymentVoucher(const Payment& p, const QString& site, QString* error);
+std::optional<PrintTable> fillPaymentVoucher(const Payment& p, const QString& site, QString* error);
 
 // ---- the contract reports (ContractReportKind 1 to 5) -------------------------------------------
 
@@ -251,9 +257,9 @@ struct ReportKind {
 std::optional<ReportKind> reportKind(int kind);
 // The kind's rows of the site, the contract and the period (each only when given, the dates
 // "yyyy-MM-dd" and both inclusive) into the scratch table, claims with their item's name, unit
-// and cost; how many rows, or -1 with the reason.
-int fillReport(int kind, const QString& site, const QString& contractNo, const QString& from,
-               const QString& to, QString* error);
+// and cost; with how many rows, or nullopt with the reason.
+std::optional<PrintTable> fillReport(int kind, const QString& site, const QString& contractNo,
+                                     const QString& from, const QString& to, QString* error);
 // What the columns of a transaction table (合同变更表 … 合同结算表) hold, as its reports and
 // vouchers print them: the lists' declaration, by column.
 QHash<QString, DeclaredKind> printedKindsOf(const QString& table);

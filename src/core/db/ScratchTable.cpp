@@ -35,17 +35,6 @@ QString sqlType(ColType t) {
     return QString();
 }
 
-// What the writer of each scratch table's rows declared its columns to hold, by table.
-QHash<QString, QHash<QString, DeclaredKind>>& declaredKinds() {
-    static QHash<QString, QHash<QString, DeclaredKind>> kinds;
-    return kinds;
-}
-
-// A table made again holds other rows: what was declared of the last ones goes with them.
-void forgetKinds(const QString& scratch) {
-    declaredKinds().remove(scratch.toLower());
-}
-
 bool isView(const QString& name) {
     for (const auto& v : Schema::views())
         if (v.name == name) return true;
@@ -152,7 +141,6 @@ QString shapeKey(const QString& select, const QString& scratch) {
 
 bool CreateFindTable(const QString& source, const QString& scratch, QString* error) {
     if (!IsScratchTableName(scratch)) return refuse(error, QStringLiteral("无效的临时表名：") + scratch);
-    forgetKinds(scratch);
     const TableDef* t = Schema::table(source);
     if (!t && !isView(source)) return refuse(error, QStringLiteral("未知的表：") + source);
     if (!t)
@@ -181,26 +169,27 @@ bool CopyIntoFindTable(const QString& source, const QString& where, const QVaria
 
 bool CreateFindTableWith(const QString& columns, const QString& scratch, QString* error) {
     if (!IsScratchTableName(scratch)) return refuse(error, QStringLiteral("无效的临时表名：") + scratch);
-    forgetKinds(scratch);
     return placeEmpty(scratch, QLatin1Char('(') + columns + QLatin1Char(')'), error);
 }
 
-bool CreateFindTableRow(const QList<QPair<QString, QVariant>>& cells, const QString& scratch,
-                        QString* error) {
+std::optional<PrintTable> CreateFindTableRow(const QList<QPair<QString, QVariant>>& cells,
+                                             const QHash<QString, DeclaredKind>& kinds,
+                                             const QString& scratch, QString* error) {
     QStringList names;
     QVariantList values;
     for (const auto& [name, value] : cells) {
         names << QStringLiteral("? AS %1").arg(name);
         values << value;
     }
-    return CreateFindTableAs(QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")), values, scratch,
-                             error);
+    if (!CreateFindTableAs(QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")), values, scratch,
+                           error))
+        return std::nullopt;
+    return PrintTable{scratch, kinds, 1};
 }
 
 bool CreateFindTableAs(const QString& select, const QVariantList& params, const QString& scratch,
                        QString* error) {
     if (!IsScratchTableName(scratch)) return refuse(error, QStringLiteral("无效的临时表名：") + scratch);
-    forgetKinds(scratch);
     // The body SQLite gives the table a select makes, learnt the first time the select runs.
     static QHash<QString, QString> bodies;
     const QString key = shapeKey(select, scratch);
@@ -215,12 +204,4 @@ bool CreateFindTableAs(const QString& select, const QVariantList& params, const 
     bodies.insert(key, bodyOf(fresh));
     if (!bodyOf(scratch).isEmpty() && !rename(scratch, freeSpareName(scratch), error)) return false;
     return rename(fresh, scratch, error);
-}
-
-void DeclareScratchKinds(const QString& scratch, const QHash<QString, DeclaredKind>& kinds) {
-    declaredKinds().insert(scratch.toLower(), kinds);
-}
-
-QHash<QString, DeclaredKind> ScratchKinds(const QString& table) {
-    return declaredKinds().value(table.toLower());
 }

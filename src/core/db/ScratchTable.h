@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <optional>
 
 // The signed-in user's scratch table (UserScratchTable): a TEMP table of Cnn named "find" +
 // PersonID (find010001) that a print fills with the rows to show. Being TEMP it belongs to
@@ -19,6 +20,16 @@
 //
 //   if (!CreateFindTable(QStringLiteral("材料入库表"), FindTable(), &err)) ...
 //   CopyIntoFindTable(QStringLiteral("材料入库表"), QStringLiteral("编号 = ?"), {no}, FindTable(), &err);
+
+// The rows a print is fed: the scratch table a store filled for it, what each of its columns holds
+// as the store's declaration says (a column it does not name prints as held), and how many rows
+// the store wrote where it counts them. The store hands it to the form, the form to the report
+// with the request: a report over a table is opened only with the kinds of its rows.
+struct PrintTable {
+    QString table;
+    QHash<QString, DeclaredKind> kinds;
+    int rows = 0;
+};
 
 // "find" + the signed-in user's PersonID (app().findTable).
 QString FindTable();
@@ -46,9 +57,11 @@ bool CreateFindTableAs(const QString& select, const QVariantList& params,
                        const QString& scratch = FindTable(), QString* error = nullptr);
 
 // Makes the scratch table hold one row of the named values, each column typed by its value (a
-// print layout's figures).
-bool CreateFindTableRow(const QList<QPair<QString, QVariant>>& cells, const QString& scratch = FindTable(),
-                        QString* error = nullptr);
+// print layout's figures), and answers it with what its columns hold as `kinds` says; nullopt
+// with the reason.
+std::optional<PrintTable> CreateFindTableRow(const QList<QPair<QString, QVariant>>& cells,
+                                             const QHash<QString, DeclaredKind>& kinds,
+                                             const QString& scratch = FindTable(), QString* error = nullptr);
 
 // Copies the rows of a schema table that `where` selects into the scratch table CreateFindTable
 // made of it, column by column by name. False with the reason.
@@ -58,9 +71,3 @@ bool CopyIntoFindTable(const QString& source, const QString& where, const QVaria
 // Makes the scratch table empty with the columns given as in CREATE TABLE ("日期 TEXT, 总量 REAL").
 bool CreateFindTableWith(const QString& columns, const QString& scratch = FindTable(),
                          QString* error = nullptr);
-
-// What the columns of a scratch table's rows hold, declared by the store that wrote them (a
-// document's print copy) so that its print shows each as the column's declaration says. Making
-// the table again forgets it; a table no writer declared answers nothing.
-void DeclareScratchKinds(const QString& scratch, const QHash<QString, DeclaredKind>& kinds);
-QHash<QString, DeclaredKind> ScratchKinds(const QString& table);

@@ -464,8 +464,9 @@ DocOutcome save(const DocSpec& docSpec, const DocRecord& given, bool isNew, cons
                           AmountInWords(Num::Decimal::of(doc.header.value(docSpec.wordsAmount))));
 
     QString err;
-    if (!StoreRows::startPrintCopy(docSpec.table, docSpec.header + docSpec.lines, &err))
-        return DocOutcome::fail(err);
+    const std::optional<PrintTable> copy =
+        StoreRows::startPrintCopy(docSpec.table, docSpec.header + docSpec.lines, &err);
+    if (!copy) return DocOutcome::fail(err);
 
     // The checks read only; the transaction opens once the questions have been answered.
     bool hadLedgerRow = false, storedPaid = false;
@@ -546,7 +547,7 @@ DocOutcome save(const DocSpec& docSpec, const DocRecord& given, bool isNew, cons
 
     const StoreRows::AllowNewMaterial allow(docSpec.stock.allowNewMaterial);
     const QStringList cols = rowOf(docSpec, doc, {}, false).columns;
-    StoreRows::Inserter rows(docSpec.table, cols), copies(FindTable(), cols);
+    StoreRows::Inserter rows(docSpec.table, cols), copies(copy->table, cols);
     const LineRows stored(docSpec, doc, false), printed(docSpec, doc, true);
     for (int i = 0; i < doc.lines.size(); ++i) {
         const QVariantMap& line = doc.lines.at(i);
@@ -571,7 +572,7 @@ DocOutcome save(const DocSpec& docSpec, const DocRecord& given, bool isNew, cons
     }
     if (docSpec.saved && !docSpec.saved(doc, &err)) return DocOutcome::fail(err);
     if (writeLedger && !MoneyLedger::append(ledger, &err)) return DocOutcome::fail(err);
-    return tx.commit(&err) ? DocOutcome::done(notes) : DocOutcome::fail(err);
+    return tx.commit(&err) ? DocOutcome::done(notes).withPrint(copy) : DocOutcome::fail(err);
 }
 
 DocOutcome remove(const DocSpec& docSpec, const QString& given) {
@@ -591,15 +592,18 @@ DocOutcome remove(const DocSpec& docSpec, const QString& given) {
     return tx.commit(&err) ? DocOutcome::done() : DocOutcome::fail(err);
 }
 
-bool writePrintCopy(const DocSpec& docSpec, const DocRecord& doc, QString* error) {
-    if (!StoreRows::startPrintCopy(docSpec.table, docSpec.header + docSpec.lines, error)) return false;
+std::optional<PrintTable> writePrintCopy(const DocSpec& docSpec, const DocRecord& doc, QString* error) {
+    std::optional<PrintTable> copy =
+        StoreRows::startPrintCopy(docSpec.table, docSpec.header + docSpec.lines, error);
+    if (!copy) return std::nullopt;
     Transaction tx;
-    if (!tx.ok()) return false;
-    StoreRows::Inserter copies(FindTable(), rowOf(docSpec, doc, {}, true).columns);
+    if (!tx.ok()) return std::nullopt;
+    StoreRows::Inserter copies(copy->table, rowOf(docSpec, doc, {}, true).columns);
     const LineRows printed(docSpec, doc, true);
     for (const QVariantMap& line : doc.lines)
-        if (!copies.insert(printed.of(line), error)) return false;
-    return tx.commit(error);
+        if (!copies.insert(printed.of(line), error)) return std::nullopt;
+    if (!tx.commit(error)) return std::nullopt;
+    return copy;
 }
 
 } // namespace DocStore

@@ -49,7 +49,8 @@ DocOutcome save(const DocSpec& docSpec, const DocRecord& doc, bool isNew, const 
 DocOutcome remove(const DocSpec& docSpec, const QString& no);
 
 // The print copy of a document as shown: the scratch table re-created empty with the columns
-// of the document's table, one row per line.
-bool writePrintCopy(const DocSpec& docSpec, const DocRecord& doc, QString* error = nullptr);
+// of the document's table, one row per line, with what its columns hold; nullopt with the reason.
+std::optional<PrintTable> writePrintCopy(const DocSpec& docSpec, const DocRecord& doc,
+                                         QString* error = nullptr);
 
 } // namespace DocStore

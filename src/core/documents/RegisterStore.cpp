@@ -124,7 +124,8 @@ DocOutcome save(const RegisterSpec& docSpec, const QList<QVariantMap>& given, bo
         rows << StoreRows::normalised(docSpec.table, docSpec.columns, row);
     if (const QString m = rowsTooLong(docSpec, rows); !m.isEmpty()) return DocOutcome::refuse(m);
     QString err;
-    if (!StoreRows::startPrintCopy(docSpec.table, docSpec.columns, &err)) return DocOutcome::fail(err);
+    const std::optional<PrintTable> copy = StoreRows::startPrintCopy(docSpec.table, docSpec.columns, &err);
+    if (!copy) return DocOutcome::fail(err);
     const bool movesStock = docSpec.stock.effect != StockPolicy::Effect::None;
     StockNotes notes;
     if (movesStock) {
@@ -143,7 +144,7 @@ DocOutcome save(const RegisterSpec& docSpec, const QList<QVariantMap>& given, bo
     const QString update =
         QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
             .arg(quotedIdent(docSpec.table), sets.join(QLatin1Char(',')), quotedIdent(docSpec.key));
-    StoreRows::Inserter inserts(docSpec.table, cols), copies(FindTable(), cols);
+    StoreRows::Inserter inserts(docSpec.table, cols), copies(copy->table, cols);
     for (const QVariantMap& row : rows) {
         const QString no = row.value(docSpec.number).toString().trimmed();
         const QString key = row.value(docSpec.key).toString().trimmed();
@@ -174,7 +175,7 @@ DocOutcome save(const RegisterSpec& docSpec, const QList<QVariantMap>& given, bo
         if (moves && !StoreRows::moveStock(docSpec.stock, row, &notes))
             return DocOutcome::stockRefused(notes);
     }
-    return tx.commit(&err) ? DocOutcome::done(notes) : DocOutcome::fail(err);
+    return tx.commit(&err) ? DocOutcome::done(notes).withPrint(copy) : DocOutcome::fail(err);
 }
 
 } // namespace
@@ -282,16 +283,19 @@ std::optional<Num::Decimal> available(const RegisterSpec& docSpec, const QString
     return free;
 }
 
-bool writePrintCopy(const RegisterSpec& docSpec, const QList<QVariantMap>& rows, QString* error) {
-    if (!StoreRows::startPrintCopy(docSpec.table, docSpec.columns, error)) return false;
+std::optional<PrintTable> writePrintCopy(const RegisterSpec& docSpec, const QList<QVariantMap>& rows,
+                                         QString* error) {
+    std::optional<PrintTable> copy = StoreRows::startPrintCopy(docSpec.table, docSpec.columns, error);
+    if (!copy) return std::nullopt;
     Transaction tx;
-    if (!tx.ok()) return false;
-    StoreRows::Inserter copies(FindTable(), writtenColumns(docSpec));
+    if (!tx.ok()) return std::nullopt;
+    StoreRows::Inserter copies(copy->table, writtenColumns(docSpec));
     for (QVariantMap row : rows) {
         storeYesNo(docSpec, &row);
-        if (!copies.insert(valuesOf(docSpec, row, true), error)) return false;
+        if (!copies.insert(valuesOf(docSpec, row, true), error)) return std::nullopt;
     }
-    return tx.commit(error);
+    if (!tx.commit(error)) return std::nullopt;
+    return copy;
 }
 
 } // namespace RegisterStore

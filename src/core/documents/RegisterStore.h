@@ -84,7 +84,9 @@ std::optional<qint64> nextWholeNo(const RegisterSpec& docSpec, QString* error = 
 std::optional<Num::Decimal> available(const RegisterSpec& docSpec, const QString& name, const QString& grade,
                                       const QList<QVariantMap>& list, int exceptRow, bool stored);
 
-// The print copy: the scratch table re-created empty with the table's columns, a row per list row.
-bool writePrintCopy(const RegisterSpec& docSpec, const QList<QVariantMap>& rows, QString* error = nullptr);
+// The print copy: the scratch table re-created empty with the table's columns, a row per list row,
+// with what its columns hold; nullopt with the reason.
+std::optional<PrintTable> writePrintCopy(const RegisterSpec& docSpec, const QList<QVariantMap>& rows,
+                                         QString* error = nullptr);
 
 } // namespace RegisterStore

@@ -24,14 +24,24 @@ QVariant printed(const DocField& f, const QVariant& v) {
     return f.isMoney() ? Num::Decimal::of(v).rounded(Num::Decimal::kMoney).toVariant() : stored(f, v);
 }
 
-bool startPrintCopy(const QString& table, const QList<DocField>& fields, QString* error) {
-    if (!CreateFindTable(table, FindTable(), error)) return false;
-    declarePrinted(fields);
-    return true;
+std::optional<PrintTable> startPrintCopy(const QString& table, const QList<DocField>& fields,
+                                         QString* error) {
+    if (!CreateFindTable(table, FindTable(), error)) return std::nullopt;
+    return printTable(fields);
 }
 
-void declarePrinted(const QList<DocField>& fields) {
-    DeclareScratchKinds(FindTable(), printedKinds(fields));
+PrintTable printTable(const QList<DocField>& fields) {
+    return {FindTable(), printedKinds(fields)};
+}
+
+std::optional<PrintTable> countedPrintTable(const QList<DocField>& fields, QString* error) {
+    PrintTable print = printTable(fields);
+    bool ok = false;
+    const QVariant n = Sql::scalar(
+        QStringLiteral("SELECT count(*) FROM %1").arg(QuotedTableName(print.table)), {}, &ok, error);
+    if (!ok) return std::nullopt;
+    print.rows = n.toInt();
+    return print;
 }
 
 QStringList labels(const QList<DocField>& fields) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/ScratchTable.h"
 #include "core/db/Stock.h"
 #include "core/documents/DocSpec.h"
 
@@ -8,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <optional>
 
 // The row-level steps shared by the document and register stores.
 namespace StoreRows {
@@ -19,13 +21,16 @@ QVariant stored(const DocField& f, const QVariant& v);
 // printed total adds up exactly the figures printed above it.
 QVariant printed(const DocField& f, const QVariant& v);
 
-// Makes the user's scratch table empty for the print copy of `table`'s rows and declares what
-// each of its columns holds as the fields say, so that the print shows money to the cent and a
-// price with its places whatever the template writes around them.
-bool startPrintCopy(const QString& table, const QList<DocField>& fields, QString* error);
-// Declares what the columns of the rows just written to the user's scratch table hold, as the
-// fields say (a print copy made by a select of its own).
-void declarePrinted(const QList<DocField>& fields);
+// Makes the user's scratch table empty for the print copy of `table`'s rows; the print table it
+// answers says what each of its columns holds as the fields say, so that the print shows money to
+// the cent and a price with its places whatever the template writes around them. nullopt with
+// the reason in *error.
+std::optional<PrintTable> startPrintCopy(const QString& table, const QList<DocField>& fields, QString* error);
+// The user's scratch table with what its columns hold as the fields say (a print copy made by a
+// select of its own).
+PrintTable printTable(const QList<DocField>& fields);
+// The same with the rows written to it counted; nullopt with the reason when they cannot be.
+std::optional<PrintTable> countedPrintTable(const QList<DocField>& fields, QString* error);
 
 // The fields' names in messages (fieldLabel), in order, for the length checks of a statement
 // written over their columns (columnsOf).

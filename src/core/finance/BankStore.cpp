@@ -276,8 +276,8 @@ StoreOutcome removeMovement(const QString& noText) {
     return tx.commit(&err) ? StoreOutcome::success() : StoreOutcome::fail(err);
 }
 
-int fillReport(const QString& site, int kind, const QString& account, const QString& from, const QString& to,
-               QString* error) {
+std::optional<PrintTable> fillReport(const QString& site, int kind, const QString& account,
+                                     const QString& from, const QString& to, QString* error) {
     QStringList where;
     QVariantList params;
     if (!site.isEmpty()) {
@@ -305,9 +305,8 @@ int fillReport(const QString& site, int kind, const QString& account, const QStr
             .arg(movementColumns().join(QStringLiteral(", ")),
                  where.isEmpty() ? QString()
                                  : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")));
-    if (!CreateFindTableAs(sql, params, FindTable(), error)) return -1;
-    StoreRows::declarePrinted(movementFields());
-    return countOf(QStringLiteral("SELECT count(*) FROM %1").arg(QuotedTableName(FindTable())), {}, error);
+    if (!CreateFindTableAs(sql, params, FindTable(), error)) return std::nullopt;
+    return StoreRows::countedPrintTable(movementFields(), error);
 }
 
 } // namespace BankStore

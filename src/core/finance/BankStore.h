@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/db/ScratchTable.h"
+
 #include "core/common/Numbers.h"
 #include "core/db/StoreOutcome.h"
 #include "core/documents/MoneyLedgerStore.h"
@@ -66,8 +68,8 @@ StoreOutcome removeMovement(const QString& no);
 
 // 银行存取款报表: the movements that meet the conditions copied into the user's scratch table.
 // kind 0 all, 1 取款, 2 存款; a condition whose text is empty (untrimmed) sets no bound.
-// Answers how many rows were copied, -1 on a failure.
-int fillReport(const QString& site, int kind, const QString& account, const QString& from, const QString& to,
-               QString* error);
+// Answers them with what each column holds and how many were copied; nullopt on a failure.
+std::optional<PrintTable> fillReport(const QString& site, int kind, const QString& account,
+                                     const QString& from, const QString& to, QString* error);
 
 } // namespace BankStore

@@ -169,8 +169,8 @@ const QList<DocField>& fields() {
     return fields;
 }
 
-int fillDetailReport(Book book, const QString& site, const QString& account, const QString& from,
-                     const QString& to, QString* error) {
+std::optional<PrintTable> fillDetailReport(Book book, const QString& site, const QString& account,
+                                           const QString& from, const QString& to, QString* error) {
     QStringList where{book == Book::Cash ? QStringLiteral("交易方式 = '现金'")
                                          : QStringLiteral("交易方式 NOT IN ('', '现金')")};
     QVariantList params;
@@ -187,15 +187,11 @@ int fillDetailReport(Book book, const QString& site, const QString& account, con
         QStringLiteral("SELECT 日期, 摘要, 借方金额, 贷方金额, 交易方式, 单据编号, 银行帐号, 工地名称 "
                        "FROM 资金流水表 WHERE %1 ORDER BY 日期, rowid")
             .arg(where.join(QStringLiteral(" AND ")));
-    if (!CreateFindTableAs(sql, params, FindTable(), error)) return -1;
-    StoreRows::declarePrinted(fields());
-    bool ok = false;
-    const QVariant n = Sql::scalar(
-        QStringLiteral("SELECT count(*) FROM %1").arg(QuotedTableName(FindTable())), {}, &ok, error);
-    return ok ? n.toInt() : -1;
+    if (!CreateFindTableAs(sql, params, FindTable(), error)) return std::nullopt;
+    return StoreRows::countedPrintTable(fields(), error);
 }
 
-bool fillPrintTable(bool entries, const QList<PrintLine>& lines, QString* error) {
+std::optional<PrintTable> fillPrintTable(bool entries, const QList<PrintLine>& lines, QString* error) {
     const QString layout =
         entries
             ? QStringLiteral("SELECT 0 AS 序号, '' AS 摘要, 0.0 AS 借方金额, 0.0 AS 贷方金额, 0.0 AS 余额, "
@@ -203,7 +199,6 @@ bool fillPrintTable(bool entries, const QList<PrintLine>& lines, QString* error)
             : QStringLiteral(
                   "SELECT 0 AS 序号, '' AS 日期, 0.0 AS 借方金额, 0.0 AS 贷方金额, 0.0 AS 余额 LIMIT 0");
     bool ok = CreateFindTableAs(layout, {}, FindTable(), error);
-    if (ok) StoreRows::declarePrinted(fields());
     const QString insert =
         entries
             ? QStringLiteral("INSERT INTO %1 (序号, 摘要, 借方金额, 贷方金额, 余额, 单据编号) "
@@ -217,7 +212,8 @@ bool fillPrintTable(bool entries, const QList<PrintLine>& lines, QString* error)
         if (entries) v << l.docNo.trimmed();
         ok = Sql::exec(insert, v, error);
     }
-    return ok;
+    if (!ok) return std::nullopt;
+    return StoreRows::printTable(fields());
 }
 
 } // namespace DayBook

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/db/ScratchTable.h"
+
 #include "core/common/Numbers.h"
 
 #include <QDate>
@@ -68,9 +70,10 @@ std::optional<Listing> dayEntries(const Key& k, const QDate& day, QString* error
 
 // 现金日记账明细报表 / 银行日记账明细报表: the book's ledger rows that meet the conditions
 // copied into the user's scratch table by date. A condition given as an empty text sets no
-// bound; dates are yyyy-MM-dd. How many rows were copied, -1 on a failure.
-int fillDetailReport(Book book, const QString& site, const QString& account, const QString& from,
-                     const QString& to, QString* error);
+// bound; dates are yyyy-MM-dd. With what each column holds and how many rows were copied; nullopt
+// on a failure.
+std::optional<PrintTable> fillDetailReport(Book book, const QString& site, const QString& account,
+                                           const QString& from, const QString& to, QString* error);
 
 // A line of the day list (its 日期 as `label`) or of the entry list (its 摘要, with its 单据编号)
 // as its grid shows it.
@@ -82,7 +85,7 @@ struct PrintLine {
 };
 // The day list (序号, 日期, 借方金额, 贷方金额, 余额) or, with `entries`, the entry list (序号,
 // 摘要, 借方金额, 贷方金额, 余额, 单据编号) written into the user's new scratch table for
-// printing. False with the reason on a failure.
-bool fillPrintTable(bool entries, const QList<PrintLine>& lines, QString* error);
+// printing, with what each column holds. nullopt with the reason on a failure.
+std::optional<PrintTable> fillPrintTable(bool entries, const QList<PrintLine>& lines, QString* error);
 
 } // namespace DayBook

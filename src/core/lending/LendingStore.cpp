@@ -135,10 +135,11 @@ DocOutcome save(bool isNew, const QList<QVariantMap>& given, const StockQuestion
     Transaction tx;
     if (!tx.ok()) return DocOutcome::fail(QStringLiteral("无法开始事务"));
     QString err;
-    if (!CreateFindTable(kTable, FindTable(), &err)) return DocOutcome::fail(err);
+    const std::optional<PrintTable> copy = StoreRows::startPrintCopy(kTable, lending.columns, &err);
+    if (!copy) return DocOutcome::fail(err);
     const QStringList slipColumns = columnsOf(lending.columns);
     StoreRows::Inserter inserts(kTable, slipColumns + QStringList{L::returnedQuantity});
-    StoreRows::Inserter copies(FindTable(), slipColumns);
+    StoreRows::Inserter copies(copy->table, slipColumns);
     for (int i = 0; i < rows.size(); ++i) {
         const QVariantMap& row = rows.at(i);
         const QString no = row.value(L::no).toString().trimmed();
@@ -181,7 +182,7 @@ DocOutcome save(bool isNew, const QList<QVariantMap>& given, const StockQuestion
         }
         if (!copies.insert(values, &err)) return DocOutcome::fail(err);
     }
-    return tx.commit(&err) ? DocOutcome::done(notes) : DocOutcome::fail(err);
+    return tx.commit(&err) ? DocOutcome::done(notes).withPrint(copy) : DocOutcome::fail(err);
 }
 
 DocOutcome remove(const QString& given) {
@@ -269,24 +270,26 @@ DocOutcome saveReturn(const Return& r) {
             &err))
         return DocOutcome::fail(err);
     if (Sql::changes() != 1) return DocOutcome::fail(goneLending(no));
-    if (!CreateFindTable(kTable, FindTable(), &err) || !insertSlip(r, *loan, qty, &err))
-        return DocOutcome::fail(err);
+    const std::optional<PrintTable> slip = StoreRows::startPrintCopy(kTable, loanFields(), &err);
+    if (!slip || !insertSlip(r, *loan, qty, &err)) return DocOutcome::fail(err);
     StockNotes notes;
     if (!UpdateKc(StockOp::AddBack, kCategory, loan->name, loan->grade, qty, {}, {}, PriceFlag::Keep,
                   loan->unit, &notes))
         return DocOutcome::stockRefused(notes);
-    return tx.commit(&err) ? DocOutcome::done(notes) : DocOutcome::fail(err);
+    return tx.commit(&err) ? DocOutcome::done(notes).withPrint(slip) : DocOutcome::fail(err);
 }
 
-bool writeReturnSlip(const Return& r, QString* error) {
+std::optional<PrintTable> writeReturnSlip(const Return& r, QString* error) {
     QString err;
     auto loan = storedLoan(r.no.trimmed(), &err);
     if (!loan) {
         if (error) *error = err;
-        return false;
+        return std::nullopt;
     }
-    if (!CreateFindTable(kTable, FindTable(), error)) return false;
-    return insertSlip(r, *loan, Decimal::of(Num::val(r.quantity.trimmed())), error);
+    std::optional<PrintTable> slip = StoreRows::startPrintCopy(kTable, loanFields(), error);
+    if (!slip || !insertSlip(r, *loan, Decimal::of(Num::val(r.quantity.trimmed())), error))
+        return std::nullopt;
+    return slip;
 }
 
 } // namespace LendingStore

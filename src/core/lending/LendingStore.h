@@ -36,7 +36,8 @@ QStringList namesContaining(const QString& typed);
 // A new list: each row a new open loan (已还数量 0), its quantity taken out of stock. A found
 // list: each row rewrites its stored loan, which keeps its material, its 归还标志 and what was
 // returned on it; the stock moves by the difference of the quantities. A quantity below what
-// was returned already is refused. One transaction; the print copy is left in the scratch table.
+// was returned already is refused. One transaction; the print copy is left in the scratch table
+// (the outcome's print).
 DocOutcome save(bool isNew, const QList<QVariantMap>& rows, const StockQuestion& ask = {});
 // Deletes the stored loan, giving back what is still out of it (数量 − 已还数量).
 DocOutcome remove(const QString& no);
@@ -58,9 +59,10 @@ struct Return {
 // 制单人, 归还标志, 备注, 工地名称, 承包商名称, 归还人, 归还日期, 单位; false with the reason.
 bool openLoans(std::vector<QStringList>* rows, QString* error);
 // Books one return on its loan: a quantity above 0 and not above what is still out; 已还数量
-// grows by it, the stock gets it back, and the return's slip row is left in the scratch table.
+// grows by it, the stock gets it back, and the return's slip row is left in the scratch table
+// (the outcome's print).
 DocOutcome saveReturn(const Return& r);
-// The return slip of the fields as they stand, in the scratch table.
-bool writeReturnSlip(const Return& r, QString* error = nullptr);
+// The return slip of the fields as they stand, in the scratch table; nullopt with the reason.
+std::optional<PrintTable> writeReturnSlip(const Return& r, QString* error = nullptr);
 
 } // namespace LendingStore

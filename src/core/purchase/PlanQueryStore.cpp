@@ -112,7 +112,7 @@ QList<DocField> printFields() {
     return PlanStore::docSpec().header + PlanStore::docSpec().lines + arrivalFields();
 }
 
-bool writePrint(PrintLayout layout, const QList<QVariantMap>& rows, QString* error) {
+std::optional<PrintTable> writePrint(PrintLayout layout, const QList<QVariantMap>& rows, QString* error) {
     bool made = false;
     if (layout == PrintLayout::Merged)
         made = CreateFindTableAs(
@@ -121,7 +121,7 @@ bool writePrint(PrintLayout layout, const QList<QVariantMap>& rows, QString* err
             {}, FindTable(), error);
     else
         made = CreateFindTable(QStringLiteral("采购计划表"), FindTable(), error);
-    if (!made) return false;
+    if (!made) return std::nullopt;
     const TableDef* plans = Schema::table(PlanStore::docSpec().table);
     if (layout != PrintLayout::Execution)
         for (const DocField& f : arrivalFields())
@@ -129,20 +129,21 @@ bool writePrint(PrintLayout layout, const QList<QVariantMap>& rows, QString* err
                 !Sql::exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 REAL")
                                .arg(QuotedTableName(FindTable()), QuotedTableName(f.column)),
                            {}, error))
-                return false;
-    StoreRows::declarePrinted(printFields());
-    if (rows.isEmpty()) return true;
+                return std::nullopt;
+    const PrintTable print = StoreRows::printTable(printFields());
+    if (rows.isEmpty()) return print;
     Transaction tx;
-    if (!tx.ok()) return false;
+    if (!tx.ok()) return std::nullopt;
     const QStringList columns = rows.first().keys();
     StoreRows::Inserter insert(FindTable(), columns);
     for (const QVariantMap& r : rows) {
         QVariantList values;
         for (const QString& c : columns)
             values << r.value(c);
-        if (!insert.insert(values, error)) return false;
+        if (!insert.insert(values, error)) return std::nullopt;
     }
-    return tx.commit(error);
+    if (!tx.commit(error)) return std::nullopt;
+    return print;
 }
 
 } // namespace PlanQueryStore

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/db/ScratchTable.h"
+
 #include "core/common/Numbers.h"
 #include "core/documents/DocSpec.h"
 
@@ -46,12 +48,13 @@ const QList<DocField>& arrivalFields();
 QList<DocField> printFields();
 
 // The print table of a view, re-created and filled with `rows` (values by column), its columns
-// declared as printFields() says:
+// declared as printFields() says (nullopt with the reason on a failure):
 //   Execution  the columns of 采购计划表 (jhFind)
 //   Single     those and 到货平均单价, 到货金额 (jhZh)
 //   Merged     工地名称, 物资类别, 序号, 品名, 规格, 单位, 数量, 计划单价, 计划金额, 到货数量, 未到货数量,
 //              到货平均单价, 到货金额 (jhhb)
 enum class PrintLayout { Execution, Single, Merged };
-bool writePrint(PrintLayout layout, const QList<QVariantMap>& rows, QString* error = nullptr);
+std::optional<PrintTable> writePrint(PrintLayout layout, const QList<QVariantMap>& rows,
+                                     QString* error = nullptr);
 
 } // namespace PlanQueryStore

@@ -146,7 +146,8 @@ QList<DocField> tableFields(const QString& quantity) {
             DocField::money(QStringLiteral("总额"))};
 }
 
-bool writeTable(const QList<Movement>& rows, bool numbered, QString* error, const QString& quantity) {
+std::optional<PrintTable> writeTable(const QList<Movement>& rows, bool numbered, QString* error,
+                                     const QString& quantity) {
     const QList<DocField> fields = tableFields(quantity);
     QStringList defined;
     // Texts match without case, as the rows they come from do; a date is its text.
@@ -156,17 +157,17 @@ bool writeTable(const QList<Movement>& rows, bool numbered, QString* error, cons
                                : f.places == 0             ? QStringLiteral(" INTEGER")
                                                            : QStringLiteral(" REAL"));
     if (numbered) defined << QStringLiteral("ID INTEGER PRIMARY KEY AUTOINCREMENT");
-    if (!CreateFindTableWith(defined.join(QStringLiteral(", ")), FindTable(), error)) return false;
-    StoreRows::declarePrinted(fields);
+    if (!CreateFindTableWith(defined.join(QStringLiteral(", ")), FindTable(), error)) return std::nullopt;
     Transaction tx;
-    if (!tx.ok()) return false;
+    if (!tx.ok()) return std::nullopt;
     StoreRows::Inserter rowsIn(FindTable(), columnsOf(fields));
     for (const Movement& m : rows)
         if (!rowsIn.insert({DateUtil::shortDate(m.date), m.type, m.name, m.quantity.toDouble(),
                             m.dailyRent.toDouble(), m.days, m.amount.toDouble()},
                            error))
-            return false;
-    return tx.commit(error);
+            return std::nullopt;
+    if (!tx.commit(error)) return std::nullopt;
+    return StoreRows::printTable(fields);
 }
 
 } // namespace RentStore

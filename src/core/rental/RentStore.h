@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/db/ScratchTable.h"
+
 #include "core/common/Numbers.h"
 #include "core/documents/DocSpec.h"
 
@@ -84,6 +86,7 @@ struct Result {
     Num::Decimal balance;
     std::optional<Window> window;
     QHash<QString, ItemTotals> items; // Σ总量 by 品名 (trimmed), carried rows included
+    PrintTable print;                 // the report's table, where one was written (writeTable)
 
     ItemTotals item(const QString& name) const { return items.value(name); }
 };
@@ -98,8 +101,9 @@ Result compute(const Request& r);
 QList<DocField> tableFields(const QString& quantity = QStringLiteral("总量"));
 
 // The rent scratch table of a report (the user's scratch table, made anew, its columns declared
-// as tableFields() says), with `numbered` the counter ID after them, in the order of the rows.
-bool writeTable(const QList<Movement>& rows, bool numbered, QString* error = nullptr,
-                const QString& quantity = QStringLiteral("总量"));
+// as tableFields() says), with `numbered` the counter ID after them, in the order of the rows;
+// nullopt with the reason on a failure.
+std::optional<PrintTable> writeTable(const QList<Movement>& rows, bool numbered, QString* error = nullptr,
+                                     const QString& quantity = QStringLiteral("总量"));
 
 } // namespace RentStore

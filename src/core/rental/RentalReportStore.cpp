@@ -21,11 +21,24 @@ bool createScratch(const QString& columns, QString* error) {
     return CreateFindTableWith(columns, FindTable(), error);
 }
 
+// The balance list's columns, in its order: the group, then quantities as held.
+const QList<DocField>& balanceFields() {
+    static const QList<DocField> fields{
+        DocField::text(QStringLiteral("工地名称")),   DocField::text(QStringLiteral("姓名")),
+        DocField::text(QStringLiteral("品名")),       DocField::text(QStringLiteral("规格")),
+        DocField::number(QStringLiteral("归还数量")), DocField::number(QStringLiteral("租赁数量")),
+        DocField::number(QStringLiteral("剩余数量"))};
+    return fields;
+}
+
 } // namespace
 
 RentStore::Result fillDetail(const RentStore::Request& r) {
     RentStore::Result out = RentStore::compute(r);
-    if (out.ok && !RentStore::writeTable(out.rows, r.start.has_value(), &out.error)) out.ok = false;
+    if (!out.ok) return out;
+    const std::optional<PrintTable> print = RentStore::writeTable(out.rows, r.start.has_value(), &out.error);
+    out.ok = print.has_value();
+    if (print) out.print = *print;
     return out;
 }
 
@@ -49,12 +62,15 @@ RentStore::Result fillStatistics(RentStore::Request r) {
     }
     out.rows = lines;
     out.balance = RentStore::balanceOf(lines);
-    out.ok = RentStore::writeTable(lines, false, &out.error, QStringLiteral("zl"));
+    const std::optional<PrintTable> print =
+        RentStore::writeTable(lines, false, &out.error, QStringLiteral("zl"));
+    out.ok = print.has_value();
+    if (print) out.print = *print;
     return out;
 }
 
-int fillBalance(const QString& firm, const QString& site, const std::optional<QDate>& from, const QDate& to,
-                QString* error) {
+std::optional<PrintTable> fillBalance(const QString& firm, const QString& site,
+                                      const std::optional<QDate>& from, const QDate& to, QString* error) {
     QString sql = QStringLiteral(
         "SELECT 工地名称, 姓名, 品名, 规格, 业务类型, 总量 FROM 租赁明细表 WHERE date(日期) <= ?");
     QVariantList params{DateUtil::shortDate(to)};
@@ -72,7 +88,7 @@ int fillBalance(const QString& firm, const QString& site, const std::optional<QD
     }
     bool ok = false;
     QSqlQuery q = Sql::query(sql, params, &ok, error);
-    if (!ok) return -1;
+    if (!ok) return std::nullopt;
     struct Sums {
         Decimal returned, rented;
         bool anyReturned = false, anyRented = false;
@@ -92,12 +108,9 @@ int fillBalance(const QString& firm, const QString& site, const std::optional<QD
             QStringLiteral("工地名称 TEXT COLLATE NOCASE, 姓名 TEXT COLLATE NOCASE, 品名 TEXT COLLATE "
                            "NOCASE, 规格 TEXT COLLATE NOCASE, 归还数量 REAL, 租赁数量 REAL, 剩余数量 REAL"),
             error))
-        return -1;
+        return std::nullopt;
     Transaction tx;
-    StoreRows::Inserter in(FindTable(),
-                           {QStringLiteral("工地名称"), QStringLiteral("姓名"), QStringLiteral("品名"),
-                            QStringLiteral("规格"), QStringLiteral("归还数量"), QStringLiteral("租赁数量"),
-                            QStringLiteral("剩余数量")});
+    StoreRows::Inserter in(FindTable(), columnsOf(balanceFields()));
     for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
         const QStringList& k = it.key();
         // Rentals before the range leave nothing rented in it, not a negative balance; a balance
@@ -106,9 +119,13 @@ int fillBalance(const QString& firm, const QString& site, const std::optional<QD
         const QVariant left = !it->anyRented    ? QVariant()
                               : it->anyReturned ? QVariant((it->rented - it->returned).rounded(3).toDouble())
                                                 : rented;
-        if (!in.insert({k[0], k[1], k[2], k[3], it->returned.toDouble(), rented, left}, error)) return -1;
+        if (!in.insert({k[0], k[1], k[2], k[3], it->returned.toDouble(), rented, left}, error))
+            return std::nullopt;
     }
-    return tx.commit(error) ? int(groups.size()) : -1;
+    if (!tx.commit(error)) return std::nullopt;
+    PrintTable print = StoreRows::printTable(balanceFields());
+    print.rows = int(groups.size());
+    return print;
 }
 
 } // namespace RentalReportStore

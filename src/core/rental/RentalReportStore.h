@@ -22,9 +22,10 @@ RentStore::Result fillDetail(const RentStore::Request& r);
 RentStore::Result fillStatistics(RentStore::Request r);
 
 // The balance list: 工地名称, 姓名, 品名, 规格, 归还数量, 租赁数量, 剩余数量 (rented − returned, to
-// three decimals; a group with returns only has 租赁数量 0), ordered by the four. The rows
-// written, or -1 with the reason.
-int fillBalance(const QString& firm, const QString& site, const std::optional<QDate>& from, const QDate& to,
-                QString* error = nullptr);
+// three decimals; a group whose rentals lie before the range has both empty), ordered by the four,
+// with how many rows were written; nullopt with the reason.
+std::optional<PrintTable> fillBalance(const QString& firm, const QString& site,
+                                      const std::optional<QDate>& from, const QDate& to,
+                                      QString* error = nullptr);
 
 } // namespace RentalReportStore

@@ -207,15 +207,13 @@ Outcome run(const Request& r) {
     if (d.priceFill != PriceFill::None &&
         !fillMissingPrices(d.priceFill, scratch, d.warnUnpriced ? &o.unpriced : nullptr, &error))
         return failed(error);
-    DeclareScratchKinds(scratch, m.kinds);
-    o.table = scratch;
+    o.table = {scratch, m.kinds, rows};
     if (!v.totalsColumns.isEmpty()) {
-        o.table = FindTotalsTable();
+        o.table.table = FindTotalsTable();
         if (!CreateFindTableAs(
                 select(v.totalsColumns, QuotedTableName(scratch), {}, v.totalsGroupBy, v.totalsOrderBy), {},
-                o.table, &error))
+                o.table.table, &error))
             return failed(error);
-        DeclareScratchKinds(o.table, m.kinds);
     }
     o.status = Outcome::Status::Ready;
     o.templateName = v.templateName;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/db/ScratchTable.h"
+
 #include "core/reports/MaterialReportDefs.h"
 
 #include <QList>
@@ -28,7 +30,7 @@ struct Outcome {
     enum class Status { Ready, BadStartDate, BadEndDate, NoRows, Failed };
     Status status = Status::Failed;
     QString reason;                          // Failed: the database's reason
-    QString table;                           // Ready: the table the template reads
+    PrintTable table;                        // Ready: the table the template reads, with its kinds
     QString templateName;                    // Ready: "jcmx"
     QList<QPair<QString, QString>> formulas; // Ready: period, maker, conditions
     QStringList unpriced; // lines left without a price ("供应商为:…;品名为:…规格为:…")

@@ -1,6 +1,5 @@
 #include "core/reports/ReportTableStore.h"
 
-#include "core/db/ScratchTable.h"
 #include "core/db/Sql.h"
 
 #include <QSqlQuery>
@@ -27,7 +26,6 @@ std::optional<ReportTable> read(const QString& table, const std::function<QStrin
                              {}, &ok, error);
     if (!ok) return std::nullopt;
     ReportTable out;
-    out.kinds = ScratchKinds(name);
     const QSqlRecord rec = q.record();
     for (int c = 0; c < rec.count(); ++c)
         out.columns << rec.fieldName(c);

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "core/common/ValueKind.h"
-
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -14,8 +11,6 @@
 struct ReportTable {
     QStringList columns;
     QList<QStringList> rows; // each cell as `cell` writes it
-    // What its writer declared the columns to hold (a document's print copy); empty: nothing.
-    QHash<QString, DeclaredKind> kinds;
 };
 
 namespace ReportTableStore {

@@ -232,6 +232,11 @@ std::optional<MonthSheet> monthSheet(const QString& site, const QString& trade, 
     if (!ok) return std::nullopt;
     MonthSheet sheet;
     sheet.days = n;
+    // The days and their sum print as held.
+    QHash<QString, DeclaredKind> kinds{{kTotal, {ValueKind::Number}}};
+    for (int d = 1; d <= 31; ++d)
+        kinds.insert(QString::number(d), {ValueKind::Number});
+    sheet.print = {FindTable(), kinds, 0};
     const RowReader r(q);
     while (q.next()) {
         MonthSheet::Person p{
@@ -240,6 +245,7 @@ std::optional<MonthSheet> monthSheet(const QString& site, const QString& trade, 
             p.days << Num::Decimal::of(r.value(QString::number(d)).toDouble());
         sheet.lines << p;
     }
+    sheet.print.rows = int(sheet.lines.size());
     return sheet;
 }
 

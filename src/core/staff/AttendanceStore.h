@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/db/ScratchTable.h"
+
 #include "core/common/Numbers.h"
 #include "core/common/SpreadsheetReader.h"
 #include "core/db/StoreOutcome.h"
@@ -68,6 +70,7 @@ struct MonthSheet {
     };
     int days = 0;
     QList<Person> lines;
+    PrintTable print; // the sheet's rows in the user's scratch table, for its print
 };
 std::optional<MonthSheet> monthSheet(const QString& site, const QString& trade, int year, int month,
                                      QString* error = nullptr);

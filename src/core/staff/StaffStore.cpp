@@ -166,8 +166,8 @@ std::optional<Staff> byName(const QString& name, QString* error) {
     return found.first();
 }
 
-std::optional<int> makeReportTable(const QString& trade, const QString& wageType, const QString& from,
-                                   const QString& to, QString* error) {
+std::optional<PrintTable> makeReportTable(const QString& trade, const QString& wageType, const QString& from,
+                                          const QString& to, QString* error) {
     QStringList where;
     QVariantList params;
     const auto add = [&](const QString& cond, const QString& value) {
@@ -183,12 +183,7 @@ std::optional<int> makeReportTable(const QString& trade, const QString& wageType
         QStringLiteral("SELECT * FROM 员工表%1 ORDER BY 到岗日期, 编号")
             .arg(where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(u" AND "));
     if (!CreateFindTableAs(sql, params, FindTable(), error)) return std::nullopt;
-    StoreRows::declarePrinted(fields());
-    bool ok = false;
-    const QVariant n = Sql::scalar(
-        QStringLiteral("SELECT count(*) FROM %1").arg(QuotedTableName(FindTable())), {}, &ok, error);
-    if (!ok) return std::nullopt;
-    return n.toInt();
+    return StoreRows::countedPrintTable(fields(), error);
 }
 
 StoreOutcome importWorkbook(const QString& path, int* imported, const SpreadsheetReader::Progress& progress) {

@@ -2,6 +2,7 @@
 
 #include "core/common/Numbers.h"
 #include "core/common/SpreadsheetReader.h"
+#include "core/db/ScratchTable.h"
 #include "core/db/StoreOutcome.h"
 
 #include <QList>
@@ -50,9 +51,10 @@ std::optional<Staff> byName(const QString& name, QString* error = nullptr);
 
 // The staff report's rows copied into the user's scratch table, ordered by 到岗日期: those of the
 // department, the wage type and the starting days from / to (each only when given, dates
-// "yyyy-MM-dd"). Answers how many rows it holds; nullopt on a failure (the reason in *error).
-std::optional<int> makeReportTable(const QString& trade, const QString& wageType, const QString& from,
-                                   const QString& to, QString* error = nullptr);
+// "yyyy-MM-dd"), each column printing as the register declares it, with how many rows it holds;
+// nullopt on a failure (the reason in *error).
+std::optional<PrintTable> makeReportTable(const QString& trade, const QString& wageType, const QString& from,
+                                          const QString& to, QString* error = nullptr);
 
 // The sheet 员工表 of a workbook: titles, then 编号, 姓名, 身份证, 工种, 电话, 住址, 到岗日期,
 // 工资类型, 基本工资, 欠款金额, 备注 by position. Every row is checked first, then all go in in

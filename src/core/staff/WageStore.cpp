@@ -95,15 +95,17 @@ StoreOutcome debtOf(const RowReader& old, const QString& person, const QString& 
 const QString kRows = QStringLiteral("天数");
 const QString kDays = QStringLiteral("出勤天数");
 
-// The saved rows of the list in the user's scratch table, for the print offered after the save.
-void printCopy(const RegisterSpec& desc, const QVariantList& keys) {
+// The saved rows of the list in the user's scratch table, for the print offered after the save;
+// nullopt when they could not be copied (the save stands, there is then nothing to print).
+std::optional<PrintTable> printCopy(const RegisterSpec& desc, const QVariantList& keys) {
     QStringList marks;
     for (qsizetype i = 0; i < keys.size(); ++i)
         marks << QStringLiteral("?");
-    if (CreateFindTableAs(QStringLiteral("SELECT * FROM %1 WHERE %2 IN (%3) ORDER BY %2")
-                              .arg(desc.table, desc.key, marks.join(u", ")),
-                          keys))
-        StoreRows::declarePrinted(desc.columns);
+    if (!CreateFindTableAs(QStringLiteral("SELECT * FROM %1 WHERE %2 IN (%3) ORDER BY %2")
+                               .arg(desc.table, desc.key, marks.join(u", ")),
+                           keys))
+        return std::nullopt;
+    return StoreRows::printTable(desc.columns);
 }
 
 const QString kNoNumber = QStringLiteral("单据编号不能为空！");
@@ -180,7 +182,7 @@ DocOutcome savePayments(bool isNew, const QList<QVariantMap>& input) {
         rows << row;
         keys << no;
     }
-    const StoreOutcome r = StoreSteps::inTransaction([&](Transaction& tx) {
+    StoreOutcome r = StoreSteps::inTransaction([&](Transaction& tx) {
         for (const QVariantMap& row : rows) {
             const qint64 no = std::llround(number(row, desc.key));
             bool ok = false;
@@ -212,7 +214,7 @@ DocOutcome savePayments(bool isNew, const QList<QVariantMap>& input) {
         }
         return StoreSteps::commit(tx);
     });
-    if (r) printCopy(desc, keys);
+    if (r) r.print = printCopy(desc, keys);
     return r;
 }
 
@@ -335,7 +337,7 @@ DocOutcome saveSettlements(bool isNew, const QList<QVariantMap>& input) {
         if (const QString bad = refusal(desc, row); !bad.isEmpty()) return StoreOutcome::refuse(bad);
     }
     QVariantList keys;
-    const StoreOutcome r = StoreSteps::inTransaction([&](Transaction& tx) {
+    StoreOutcome r = StoreSteps::inTransaction([&](Transaction& tx) {
         for (QVariantMap row : input) {
             row = StoreRows::normalised(desc.table, desc.columns, row);
             const QString no = text(row, desc.key);
@@ -393,7 +395,7 @@ DocOutcome saveSettlements(bool isNew, const QList<QVariantMap>& input) {
         }
         return StoreSteps::commit(tx);
     });
-    if (r) printCopy(desc, keys);
+    if (r) r.print = printCopy(desc, keys);
     return r;
 }
 

@@ -104,7 +104,7 @@ std::optional<std::vector<QStringList>> find(const Criteria& c, QString* error) 
     return rows;
 }
 
-bool writePrintCopy(const std::vector<QStringList>& rows, QString* error) {
+std::optional<PrintTable> writePrintCopy(const std::vector<QStringList>& rows, QString* error) {
     QList<QVariantMap> maps;
     const QList<DocField>& fields = docSpec().columns;
     for (const QStringList& cells : rows) {

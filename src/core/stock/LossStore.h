@@ -35,7 +35,8 @@ struct Criteria {
 // plain decimals, NULL as empty); nullopt on a database error (the reason in *error).
 std::optional<std::vector<QStringList>> find(const Criteria& c, QString* error = nullptr);
 
-// The print copy of the listed losses (cells in the columns' order).
-bool writePrintCopy(const std::vector<QStringList>& rows, QString* error = nullptr);
+// The print copy of the listed losses (cells in the columns' order), with what its columns hold;
+// nullopt with the reason.
+std::optional<PrintTable> writePrintCopy(const std::vector<QStringList>& rows, QString* error = nullptr);
 
 } // namespace LossStore

@@ -272,7 +272,6 @@ Settled settle(const Settlement& s) {
         QString e;
         if (!StoreRows::insert(QStringLiteral("供应商结算表"), cols, vals, &e)) return StoreOutcome::fail(e);
         if (!StoreRows::insert(FindTable(), cols, vals, &e)) return StoreOutcome::fail(e);
-        StoreRows::declarePrinted(settlementFields());
 
         MoneyLedger::Entry entry;
         entry.date = s.date;
@@ -284,7 +283,7 @@ Settled settle(const Settlement& s) {
         entry.site = site;
         if (const QString m = MoneyLedger::tooLong(entry); !m.isEmpty()) return StoreOutcome::refuse(m);
         if (!MoneyLedger::append(entry, &e)) return StoreOutcome::fail(e);
-        return commit(tx);
+        return commit(tx).withPrint(StoreRows::printTable(settlementFields()));
     });
     return out;
 }
@@ -299,7 +298,8 @@ const QList<DocField>& unpaidFields() {
     return fields;
 }
 
-bool fillUnpaidDetail(const QString& supplierText, const QString& siteText, QString* error) {
+std::optional<PrintTable> fillUnpaidDetail(const QString& supplierText, const QString& siteText,
+                                           QString* error) {
     const QString supplier = t(supplierText), site = t(siteText);
     const QString price = QStringLiteral(
         "(SELECT p.单位平均价格 FROM 材料价格表 p JOIN 原材料供应商 s ON s.编号 = p.供应商编号 WHERE "
@@ -337,13 +337,12 @@ bool fillUnpaidDetail(const QString& supplierText, const QString& siteText, QStr
                                    .arg(head.join(QStringLiteral(", "))) +
                                parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(")"),
                            params, FindTable(), error))
-        return false;
-    StoreRows::declarePrinted(unpaidFields());
+        return std::nullopt;
     // The rented materials with the rent the total counts, a return's taken off.
     const RentStore::Result due = rentDue(supplier, site);
     if (!due.ok) {
         if (error) *error = due.error;
-        return false;
+        return std::nullopt;
     }
     Transaction tx;
     StoreRows::Inserter rows(FindTable(), columnsOf(unpaidFields()));
@@ -352,18 +351,18 @@ bool fillUnpaidDetail(const QString& supplierText, const QString& siteText, QStr
                           m.dailyRent.toDouble(), m.quantity.toDouble(),
                           (m.type == QStringLiteral("还") ? -m.amount : m.amount).toDouble()},
                          error))
-            return false;
-    return tx.commit(error);
+            return std::nullopt;
+    if (!tx.commit(error)) return std::nullopt;
+    return StoreRows::printTable(unpaidFields());
 }
 
-bool fillPaymentDetail(const QString& supplier, const QString& site, QString* error) {
+std::optional<PrintTable> fillPaymentDetail(const QString& supplier, const QString& site, QString* error) {
     if (!CreateFindTableAs(
             QStringLiteral("SELECT * FROM 供应商帐目明细 WHERE 姓名 = ? AND 结算标志 = 0 AND 工地名称 = ? "
                            "ORDER BY 工资编号"),
             {t(supplier), t(site)}, FindTable(), error))
-        return false;
-    StoreRows::declarePrinted(SupplierStore::paymentFields());
-    return true;
+        return std::nullopt;
+    return StoreRows::printTable(SupplierStore::paymentFields());
 }
 
 QList<StoredSettlement> settlements(const QString& site, const QString& supplier, const QString& from,
@@ -412,12 +411,11 @@ QList<StoredSettlement> settlements(const QString& site, const QString& supplier
     return out;
 }
 
-bool writeSheet(const QString& no, QString* error) {
+std::optional<PrintTable> writeSheet(const QString& no, QString* error) {
     if (!CreateFindTableAs(QStringLiteral("SELECT * FROM 供应商结算表 WHERE 编号 = ?"), {t(no)}, FindTable(),
                            error))
-        return false;
-    StoreRows::declarePrinted(settlementFields());
-    return true;
+        return std::nullopt;
+    return StoreRows::printTable(settlementFields());
 }
 
 const QList<DocField>& settlementFields() {

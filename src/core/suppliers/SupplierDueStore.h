@@ -49,14 +49,15 @@ struct Settled {
 // SettleSupplier in one transaction: the amounts computed from the database, every unpaid row
 // of the supplier at the site marked paid with the method, bank and account, its payments and
 // rentals marked settled, the settlement row and its ledger row written, a copy of the row
-// left in the scratch table for the settlement sheet.
+// left in the scratch table for the settlement sheet (the outcome's print).
 Settled settle(const Settlement& s);
 
 // The detail prints behind the settlement's first two amounts, into the scratch table: every
 // unpaid row the total counts (供应商名称, 编号, 日期, 品名, 规格, 单位, 单价, 数量, 金额; rows saved
-// without an amount priced, rented materials with their rent), and the unsettled payments.
-bool fillUnpaidDetail(const QString& supplier, const QString& site, QString* error);
-bool fillPaymentDetail(const QString& supplier, const QString& site, QString* error);
+// without an amount priced, rented materials with their rent), and the unsettled payments; each
+// with what its columns hold, nullopt with the reason on a failure.
+std::optional<PrintTable> fillUnpaidDetail(const QString& supplier, const QString& site, QString* error);
+std::optional<PrintTable> fillPaymentDetail(const QString& supplier, const QString& site, QString* error);
 // The columns of the unpaid detail, in its order: each delivery's price and quantity as it holds
 // them, its amount money.
 const QList<DocField>& unpaidFields();
@@ -73,7 +74,7 @@ struct StoredSettlement {
 QList<StoredSettlement> settlements(const QString& site, const QString& supplier, const QString& from,
                                     const QString& to, bool* ok);
 // The settlement sheet of a stored settlement, into the scratch table: the row as saved.
-bool writeSheet(const QString& no, QString* error);
+std::optional<PrintTable> writeSheet(const QString& no, QString* error);
 // The columns of 供应商结算表 a settlement writes, in its order: what is owed, what was paid
 // before and what the settlement pays are money. Its sheet and report read the same.
 const QList<DocField>& settlementFields();

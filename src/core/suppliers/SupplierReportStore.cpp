@@ -3,6 +3,7 @@
 #include "core/db/ScratchTable.h"
 #include "core/db/Sql.h"
 #include "core/documents/RegisterStore.h"
+#include "core/documents/StoreRows.h"
 #include "core/staff/WageStore.h"
 #include "core/suppliers/SupplierDueStore.h"
 #include "core/suppliers/SupplierStore.h"
@@ -27,21 +28,17 @@ struct Conditions {
     }
 };
 
-// Copies the rows; `kinds`: what the columns hold as their register declares it, for the print.
-int fill(const QString& select, const Conditions& c, QString* error,
-         const QHash<QString, DeclaredKind>& kinds = {}) {
-    if (!CreateFindTableAs(select + c.text(), c.params, FindTable(), error)) return -1;
-    DeclareScratchKinds(FindTable(), kinds);
-    bool ok = false;
-    const QVariant n = Sql::scalar(
-        QStringLiteral("SELECT count(*) FROM %1").arg(QuotedTableName(FindTable())), {}, &ok, error);
-    return ok ? n.toInt() : -1;
+// Copies the rows, their columns printing as `fields` (their register's) declare them.
+std::optional<PrintTable> fill(const QString& select, const Conditions& c, const QList<DocField>& fields,
+                               QString* error) {
+    if (!CreateFindTableAs(select + c.text(), c.params, FindTable(), error)) return std::nullopt;
+    return StoreRows::countedPrintTable(fields, error);
 }
 
 } // namespace
 
-int fillSettlements(const QString& supplier, const QString& site, const QString& from, const QString& to,
-                    QString* error) {
+std::optional<PrintTable> fillSettlements(const QString& supplier, const QString& site, const QString& from,
+                                          const QString& to, QString* error) {
     Conditions c;
     c.add(QStringLiteral("姓名 = ?"), supplier);
     c.add(QStringLiteral("工地名称 = ?"), site);
@@ -51,11 +48,12 @@ int fillSettlements(const QString& supplier, const QString& site, const QString&
         QStringLiteral(
             "SELECT 编号, 姓名, 入库未付款金额, 已付款金额, 结算金额, 付款方式, 银行, 银行帐号, 结算日期, "
             "工地名称 FROM 供应商结算表"),
-        c, error, printedKinds(SupplierDue::settlementFields()));
+        c, SupplierDue::settlementFields(), error);
 }
 
-int fillPayments(bool staff, const QString& name, const QString& department, const QString& site,
-                 const QString& from, const QString& to, QString* error) {
+std::optional<PrintTable> fillPayments(bool staff, const QString& name, const QString& department,
+                                       const QString& site, const QString& from, const QString& to,
+                                       QString* error) {
     Conditions c;
     c.add(QStringLiteral("姓名 = ?"), name);
     if (staff) c.add(QStringLiteral("类别 = ?"), department);
@@ -69,7 +67,7 @@ int fillPayments(bool staff, const QString& name, const QString& department, con
               : QStringLiteral(
                     "SELECT 工资编号, 姓名, 类别, 付款类别, 银行, 银行帐号, 日期, 支取金额, 工地名称 FROM "
                     "供应商帐目明细"),
-        c, error, printedKinds(staff ? WageStore::paymentSpec().columns : SupplierStore::paymentFields()));
+        c, staff ? WageStore::paymentSpec().columns : SupplierStore::paymentFields(), error);
 }
 
 } // namespace SupplierReportStore

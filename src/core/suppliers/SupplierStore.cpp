@@ -530,7 +530,8 @@ StoreOutcome savePayment(const Payment& p, bool adding) {
     if (const QString m = MoneyLedger::tooLong(e); !m.isEmpty()) return StoreOutcome::refuse(m);
 
     QString err;
-    if (!StoreRows::startPrintCopy(kPayments, paymentFields(), &err)) return StoreOutcome::fail(err);
+    const std::optional<PrintTable> copy = StoreRows::startPrintCopy(kPayments, paymentFields(), &err);
+    if (!copy) return StoreOutcome::fail(err);
     return inTransaction([&](Transaction& tx) {
         if (!adding && isSettled(p.no)) return StoreOutcome::refuse(kSettledPayment);
         if (t(p.kind) == QStringLiteral("应付")) {
@@ -560,9 +561,9 @@ StoreOutcome savePayment(const Payment& p, bool adding) {
         }
         if (!MoneyLedger::append(e, &err)) return StoreOutcome::fail(err);
         if (!CopyIntoFindTable(QStringLiteral("供应商帐目明细"), QStringLiteral("工资编号 = ?"), {p.no},
-                               FindTable(), &err))
+                               copy->table, &err))
             return StoreOutcome::fail(err);
-        return commit(tx);
+        return commit(tx).withPrint(copy);
     });
 }
 
@@ -598,11 +599,13 @@ const QList<DocField>& paymentFields() {
     return fields;
 }
 
-bool writeVoucher(const Payment& p, QString* error) {
-    if (!StoreRows::startPrintCopy(kPayments, paymentFields(), error)) return false;
+std::optional<PrintTable> writeVoucher(const Payment& p, QString* error) {
+    std::optional<PrintTable> copy = StoreRows::startPrintCopy(kPayments, paymentFields(), error);
+    if (!copy) return std::nullopt;
     const std::optional<Supplier> sup = supplierNamed(p.supplier);
     QVariantList vals = paymentValues(p, sup ? kindOfFlags(sup->flags) : QString());
-    return StoreRows::insert(FindTable(), columnsOf(paymentFields()), vals, error);
+    if (!StoreRows::insert(copy->table, columnsOf(paymentFields()), vals, error)) return std::nullopt;
+    return copy;
 }
 
 } // namespace SupplierStore

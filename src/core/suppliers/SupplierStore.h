@@ -118,12 +118,13 @@ bool isSettled(int paymentNo);
 // Insert or update: a payment not in cash needs its bank and account, one against deliveries
 // ("应付") is capped by what may be paid at the site (the payment itself left out), a settled
 // payment takes no change. Stores the amount's words and the supplier's kind, keeps the ledger
-// row "GysFk"+number and leaves a copy of the payment in the scratch table for its voucher.
+// row "GysFk"+number and leaves a copy of the payment in the scratch table for its voucher (the
+// outcome's print).
 StoreOutcome savePayment(const Payment& p, bool adding);
 // The payment and its ledger row; a settled payment is refused.
 StoreOutcome removePayment(int no);
-// The voucher row of the payment as shown, into a fresh scratch table.
-bool writeVoucher(const Payment& p, QString* error);
+// The voucher row of the payment as shown, into a fresh scratch table; nullopt with the reason.
+std::optional<PrintTable> writeVoucher(const Payment& p, QString* error);
 // The columns of 供应商帐目明细 a payment writes, in its order, each with its name in messages:
 // 支取金额 is money, 日期 a date. Its voucher and the payment reports read the same.
 const QList<DocField>& paymentFields();

@@ -118,8 +118,8 @@ std::optional<Num::Decimal> siteCost(const QString& site, const QString& from, c
     return sum;
 }
 
-int fillReport(const QString& site, const QString& carrier, const QString& from, const QString& to,
-               QString* error) {
+std::optional<PrintTable> fillReport(const QString& site, const QString& carrier, const QString& from,
+                                     const QString& to, QString* error) {
     SearchCondition c;
     if (!site.trimmed().isEmpty()) c.equal(QStringLiteral("工地名称"), site.trimmed());
     if (!carrier.trimmed().isEmpty()) c.equal(QStringLiteral("姓名"), carrier.trimmed());
@@ -128,12 +128,8 @@ int fillReport(const QString& site, const QString& carrier, const QString& from,
     if (!CreateFindTableAs(QStringLiteral("SELECT * FROM 运力明细表") + c.where() +
                                QStringLiteral(" ORDER BY 工地名称, 姓名, 日期, 编号"),
                            c.params(), FindTable(), error))
-        return -1;
-    StoreRows::declarePrinted(registerSpec().columns);
-    bool ok = false;
-    const QVariant n = Sql::scalar(
-        QStringLiteral("SELECT count(*) FROM %1").arg(QuotedTableName(FindTable())), {}, &ok, error);
-    return ok ? n.toInt() : -1;
+        return std::nullopt;
+    return StoreRows::countedPrintTable(registerSpec().columns, error);
 }
 
 } // namespace TripStore

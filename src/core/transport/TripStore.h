@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/common/Numbers.h"
+#include "core/db/ScratchTable.h"
 #include "core/documents/MoneyLedgerStore.h"
 
 #include <QString>
@@ -43,9 +44,9 @@ std::optional<Num::Decimal> siteCost(const QString& site, const QString& from, c
 
 // The detail report's rows: the trips of the site, the carrier and the period (each empty for
 // any) copied with every column into the user's scratch table, ordered by site and carrier,
-// each column printing as the register declares it (金额 to the cent). The number of rows copied; -1 on a
-// failure.
-int fillReport(const QString& site, const QString& carrier, const QString& from, const QString& to,
-               QString* error = nullptr);
+// each column printing as the register declares it (金额 to the cent), and how many were copied;
+// nullopt on a failure.
+std::optional<PrintTable> fillReport(const QString& site, const QString& carrier, const QString& from,
+                                     const QString& to, QString* error = nullptr);
 
 } // namespace TripStore
