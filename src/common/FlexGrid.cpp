@@ -905,17 +905,12 @@ std::vector<QRect> FlexGrid::mergedRanges() {
 }
 
 ValueKind FlexGrid::colKind(int c) const {
-    if (m_model->isMoneyCol(c)) return ValueKind::Money;
-    return m_numberCols.count(c) ? ValueKind::Number : ValueKind::Text;
+    return m_model->colKind(c);
 }
 
 void FlexGrid::setColKind(int c, ValueKind kind) {
-    if (!isFigure(kind))
-        m_numberCols.erase(c);
-    else
-        m_numberCols.insert(c);
     // What the form says it holds, whatever its caption names.
-    m_model->setMoneyCol(c, kind == ValueKind::Money);
+    m_model->setColKind(c, kind);
 }
 
 void FlexGrid::declareColKinds(const QList<ValueKind>& kinds) {
@@ -937,7 +932,7 @@ bool FlexGrid::colKindDeclared(int c) const {
 
 void FlexGrid::setNumberCols(std::initializer_list<int> cols) {
     for (int c : cols)
-        m_numberCols.insert(c);
+        setColKind(c, ValueKind::Number);
 }
 
 void FlexGrid::setMoneyCols(std::initializer_list<int> cols) {

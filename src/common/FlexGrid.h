@@ -235,7 +235,6 @@ private:
     std::set<int> m_mergeRows, m_mergeCols;
     bool m_spansDirty = false;
     std::vector<QRect> m_spans; // merged rectangles, x = column, y = row
-    std::set<int> m_numberCols;
     std::set<int> m_keyColumns;
 };
 

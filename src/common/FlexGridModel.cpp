@@ -219,7 +219,6 @@ void FlexGridModel::setCols(int n) {
     n = std::max(n, m_fixedCols);
     if (n == m_cols) return;
     packOpenRow();
-    forgetMoneyShown();
     if (n < m_cols) {
         std::vector<QString> cells(static_cast<size_t>(n));
         for (Row& r : m_rows) {
@@ -233,7 +232,7 @@ void FlexGridModel::setCols(int n) {
     for (Row& r : m_rows)
         if (r.styles) r.styles->resize(size_t(n));
     m_colAlign.resize(size_t(n), Align::General);
-    if (m_money.size() > size_t(n)) m_money.resize(size_t(n));
+    if (m_kinds.size() > size_t(n)) m_kinds.resize(size_t(n));
     m_fixedAlign.resize(size_t(n), -1);
     touchStructure();
     tell(TextChange::Kind::All);
@@ -244,7 +243,6 @@ void FlexGridModel::setFixedRows(int n) {
     if (n > rows()) setRows(n);
     if (n == m_fixedRows) return;
     materialize();
-    forgetMoneyShown();
     const int hi = std::max(n, m_fixedRows);
     m_fixedRows = n;
     touch(0, 0);
@@ -269,19 +267,19 @@ QString FlexGridModel::text(int r, int c) const {
     return cell(r, c).toString();
 }
 
-bool FlexGridModel::isMoneyCol(int c) const {
-    return c >= 0 && c < m_cols && size_t(c) < m_money.size() && m_money[size_t(c)] > 0;
+ValueKind FlexGridModel::colKind(int c) const {
+    return c >= 0 && c < m_cols && size_t(c) < m_kinds.size() ? m_kinds[size_t(c)].value_or(ValueKind::Text)
+                                                              : ValueKind::Text;
 }
 
 bool FlexGridModel::kindDeclared(int c) const {
-    return c >= 0 && size_t(c) < m_money.size() && m_money[size_t(c)] >= 0;
+    return c >= 0 && size_t(c) < m_kinds.size() && m_kinds[size_t(c)].has_value();
 }
 
-void FlexGridModel::setMoneyCol(int c, bool money) {
+void FlexGridModel::setColKind(int c, ValueKind kind) {
     if (c < 0) return;
-    forgetMoneyShown();
-    if (size_t(c) >= m_money.size()) m_money.resize(size_t(c) + 1, -1);
-    m_money[size_t(c)] = money ? 1 : 0;
+    if (size_t(c) >= m_kinds.size()) m_kinds.resize(size_t(c) + 1);
+    m_kinds[size_t(c)] = shownKind(kind);
 }
 
 namespace {
@@ -309,17 +307,8 @@ QString moneyCell(const QString& s) {
 
 } // namespace
 
-bool FlexGridModel::moneyShown(int c) const {
-    if (m_moneyShown.size() != size_t(m_cols)) {
-        m_moneyShown.resize(size_t(m_cols));
-        for (int k = 0; k < m_cols; ++k)
-            m_moneyShown[size_t(k)] = isMoneyCol(k) ? 1 : 0;
-    }
-    return c >= 0 && c < m_cols && m_moneyShown[size_t(c)];
-}
-
 QString FlexGridModel::shown(int r, int c, const QString& s) const {
-    return r >= m_fixedRows && !s.isEmpty() && moneyShown(c) ? moneyCell(s) : s;
+    return r >= m_fixedRows && !s.isEmpty() && isMoneyCol(c) ? moneyCell(s) : s;
 }
 
 QStringList FlexGridModel::shownRow(int r, const QStringList& texts) const {
@@ -328,8 +317,7 @@ QStringList FlexGridModel::shownRow(int r, const QStringList& texts) const {
     QStringList out = texts;
     for (int c = 0; c < texts.size() && c < m_cols; ++c) {
         const QString& s = texts.at(c);
-        // The kind of each column is known once per fill (moneyShown), not asked per cell.
-        if (s.isEmpty() || !moneyShown(c)) continue;
+        if (s.isEmpty() || !isMoneyCol(c)) continue;
         QString cell = moneyCell(s);
         if (!cell.isSharedWith(s)) out[c] = std::move(cell);
     }
@@ -339,7 +327,6 @@ QStringList FlexGridModel::shownRow(int r, const QStringList& texts) const {
 void FlexGridModel::setText(int r, int c, const QString& text) {
     if (!valid(r, c)) return;
     if (r >= int(m_rows.size())) materialize();
-    if (r < m_fixedRows) forgetMoneyShown();
     const QString s = shown(r, c, text);
     if (cell(r, c) == s) return;
     openRow(r);
@@ -350,7 +337,6 @@ void FlexGridModel::setText(int r, int c, const QString& text) {
 
 void FlexGridModel::setRowTexts(int r, const QStringList& texts) {
     if (r < 0 || r >= rows()) return;
-    if (r < m_fixedRows) forgetMoneyShown();
     if (r >= int(m_rows.size())) materialize();
     if (r == m_openRow) {
         m_openRow = -1;
@@ -364,7 +350,6 @@ void FlexGridModel::setRowTexts(int r, const QStringList& texts) {
 void FlexGridModel::insertRow(int at, const QStringList& texts) {
     materialize();
     if (at < 0 || at > rows()) at = rows();
-    if (at < m_fixedRows) forgetMoneyShown();
     packOpenRow();
     Row row;
     row.texts = Texts(shownRow(at, texts), m_cols);
@@ -380,7 +365,6 @@ void FlexGridModel::removeRow(int r) {
     if (r < 0 || r >= rows() || rows() <= m_fixedRows) return;
     materialize();
     packOpenRow();
-    if (r < m_fixedRows) forgetMoneyShown();
     m_rows.erase(m_rows.begin() + r);
     if (r < rows())
         touchStructure();
@@ -390,7 +374,6 @@ void FlexGridModel::removeRow(int r) {
 }
 
 void FlexGridModel::clearAll() {
-    forgetMoneyShown();
     m_openRow = -1;
     m_open.clear();
     if (m_source) {
@@ -547,7 +530,6 @@ void FlexGridModel::sortRows(int first, int last, int col, bool ascending) {
     first = std::max(first, 0);
     last = std::min(last, rows() - 1);
     if (col < 0 || col >= m_cols || last <= first) return;
-    if (first < m_fixedRows) forgetMoneyShown();
     if (m_source && first == m_fixedRows && last == rows() - 1 && m_source->sort(col, ascending)) {
         touchStructure();
         tell(TextChange::Kind::All);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/ValueKind.h"
+
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QString>
@@ -7,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // Rows the model shows without holding them (a query's result read a page at a time). Rows
@@ -55,7 +58,7 @@ public:
     void setFixedCols(int n);
 
     // Out-of-range cells read as empty text; writes to them are ignored. A money column's
-    // non-fixed cell holds a number written into it to the cent with both places (moneyShown).
+    // non-fixed cell holds a number written into it to the cent with both places (isMoneyCol).
     QString text(int r, int c) const;
     void setText(int r, int c, const QString& s);
     // The cells of a row from column 0 on; missing cells read as empty.
@@ -73,11 +76,13 @@ public:
     // The source has more rows, or its rows changed (reordered: `reordered`).
     void sourceChanged(bool reordered);
 
-    // Money columns, as the form declares them: no caption is read for what a column holds. What
+    // What each column holds, as the form declares it (shownKind: a figure as itself, anything
+    // else text): no caption is read for it. A money column shows its numbers to the cent; what
     // was written before stays as it is.
-    bool isMoneyCol(int c) const;
-    void setMoneyCol(int c, bool money);
-    // Whether the form said what the column holds (money or not).
+    ValueKind colKind(int c) const;
+    void setColKind(int c, ValueKind kind);
+    bool isMoneyCol(int c) const { return colKind(c) == ValueKind::Money; }
+    // Whether the form said what the column holds.
     bool kindDeclared(int c) const;
 
     Align colAlignment(int c) const;
@@ -171,8 +176,6 @@ private:
     const CellStyle* styleAt(int r, int c) const;
     QStringView cell(int r, int c) const;
     QString shown(int r, int c, const QString& s) const;
-    bool moneyShown(int c) const;
-    void forgetMoneyShown() { m_moneyShown.clear(); }
     QStringList shownRow(int r, const QStringList& texts) const;
     void openRow(int r);
     void packOpenRow();
@@ -195,10 +198,8 @@ private:
     int m_fixedRows = 0;
     int m_fixedCols = 0;
     std::vector<Align> m_colAlign;
-    std::vector<signed char> m_money; // -1: not declared, so no money
-    // isMoneyCol of each column while the captions and the settings stay (a fill asks per cell).
-    mutable std::vector<signed char> m_moneyShown;
-    std::vector<int> m_fixedAlign; // -1: follows the column
+    std::vector<std::optional<ValueKind>> m_kinds; // each column's, as declared; unset: text
+    std::vector<int> m_fixedAlign;                 // -1: follows the column
     QColor m_back = Qt::white;
     QColor m_backFixed;
 
