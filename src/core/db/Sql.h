@@ -37,6 +37,11 @@ QVariant firstColumn(const QSqlQuery& q);
 // The first row's values; nullopt when there is none or on failure (*ok false).
 std::optional<QVariantList> firstRow(const QString& sql, const QVariantList& params = {}, bool* ok = nullptr,
                                      QString* error = nullptr);
+// Runs `q`, prepared on Cnn, with the values bound, for a statement run again and again whose rows
+// are not read (an insert for row after row); *lastId the row id an insert made, as
+// QSqlQuery::lastInsertId gives it. Cheaper than binding through the query.
+bool execPrepared(QSqlQuery& q, const QVariantList& params, QString* error = nullptr,
+                  QVariant* lastId = nullptr);
 // Rows changed by the last exec on Cnn.
 int changes();
 
