@@ -597,6 +597,7 @@ struct Results::Reader {
     std::vector<qint64> shownRowids; // the rows of the run as shown now, with their places
     std::vector<qint32> shownBase;
 
+    std::function<void()> progressed; // after each hand-over, outside the lock
     std::atomic<bool> cancel{false};
     std::mutex lock;
     sqlite3* handle = nullptr;
@@ -636,9 +637,16 @@ struct Results::Reader {
             }
             ReaderConnection::giveBack(db, path);
         }
-        const std::lock_guard<std::mutex> hold(lock);
-        if (!cancel) error = why;
-        finished = true;
+        {
+            const std::lock_guard<std::mutex> hold(lock);
+            if (!cancel) error = why;
+            finished = true;
+        }
+        tell();
+    }
+
+    void tell() {
+        if (progressed) progressed();
     }
 
     bool exec(sqlite3* db, const QString& sql, const QVariantList& values, QString* why) {
@@ -715,10 +723,13 @@ struct Results::Reader {
                                    return true;
                                });
         if (!ran) return false;
-        const std::lock_guard<std::mutex> hold(lock);
-        sumsFound = std::move(found);
-        groupedFound = std::move(grouped);
-        totalsDone = true;
+        {
+            const std::lock_guard<std::mutex> hold(lock);
+            sumsFound = std::move(found);
+            groupedFound = std::move(grouped);
+            totalsDone = true;
+        }
+        tell();
         return true;
     }
 
@@ -747,10 +758,13 @@ struct Results::Reader {
         }
         exec(db, QStringLiteral("delete from query_keys"), {}, why);
         why->clear();
-        const std::lock_guard<std::mutex> hold(lock);
-        rowids = std::move(ids);
-        positions.clear();
-        orderDone = true;
+        {
+            const std::lock_guard<std::mutex> hold(lock);
+            rowids = std::move(ids);
+            positions.clear();
+            orderDone = true;
+        }
+        tell();
         return true;
     }
 
@@ -890,10 +904,13 @@ struct Results::Reader {
                     aheadIds.push_back(shownRowids[i]);
                     aheadPlaces.push_back(placeAt(i));
                 }
-            const std::lock_guard<std::mutex> hold(lock);
-            firstIds = std::move(aheadIds);
-            firstPlaces = std::move(aheadPlaces);
-            firstDone = true;
+            {
+                const std::lock_guard<std::mutex> hold(lock);
+                firstIds = std::move(aheadIds);
+                firstPlaces = std::move(aheadPlaces);
+                firstDone = true;
+            }
+            tell();
         };
         if (byBase) {
             std::vector<std::pair<qint32, qint64>> byPlace(shownRowids.size());
@@ -926,10 +943,13 @@ struct Results::Reader {
             if (q.failed()) return (*why = q.error()), false;
         }
         why->clear();
-        const std::lock_guard<std::mutex> hold(lock);
-        rowids = std::move(ids);
-        positions = std::move(places);
-        orderDone = true;
+        {
+            const std::lock_guard<std::mutex> hold(lock);
+            rowids = std::move(ids);
+            positions = std::move(places);
+            orderDone = true;
+        }
+        tell();
         return true;
     }
 };
@@ -985,10 +1005,8 @@ bool Results::open(const Item& item, const Statement& statement, int first) {
         finishTotals({}, {});
         return true;
     }
-    // The reader starts at the first step: the first rows are painted before it competes for
-    // the processor.
-    m_reading = true;
-    m_pendingStart = true;
+    // The reader sums and orders on a thread of its own while the first rows are shown.
+    startReader(true, !m_orderKnown);
     return true;
 }
 
@@ -1029,6 +1047,17 @@ void Results::startReader(bool totals, bool order, int sortCol, bool ascending) 
                                  .arg(shown, made)
                            : made;
     }
+    if (m_onProgress) {
+        if (!m_news) m_news = std::make_unique<QObject>();
+        r->progressed = [news = m_news.get(), this] {
+            QMetaObject::invokeMethod(
+                news,
+                [this] {
+                    if (m_onProgress) m_onProgress();
+                },
+                Qt::QueuedConnection);
+        };
+    }
     m_reading = true;
     Reader* raw = r.get();
     r->thread = std::thread([raw] { raw->run(); });
@@ -1036,11 +1065,6 @@ void Results::startReader(bool totals, bool order, int sortCol, bool ascending) 
 }
 
 bool Results::step() {
-    if (m_pendingStart) {
-        m_pendingStart = false;
-        startReader(true, !m_orderKnown);
-        return true;
-    }
     if (!m_reader) return m_reading;
     bool finished = false;
     QString error;
