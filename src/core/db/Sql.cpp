@@ -309,10 +309,15 @@ std::optional<QVariantList> firstRow(const QString& sql, const QVariantList& par
 }
 
 int changes() {
+    sqlite3* db = handle();
+    return db ? sqlite3_changes(db) : 0;
+}
+
+sqlite3* handle() {
     const QSqlDatabase db = cnn();
     const QVariant h = db.isOpen() ? db.driver()->handle() : QVariant();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return 0;
-    return sqlite3_changes(*static_cast<sqlite3* const*>(h.constData()));
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(h.constData());
 }
 
 QString likeEscape(const QString& text) {

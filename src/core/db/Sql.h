@@ -7,6 +7,8 @@
 #include <QVariantList>
 #include <optional>
 
+struct sqlite3;
+
 // The one database connection of the program ("Cnn") and the statements run on it.
 // Every value from a user or a file is a bound parameter ("?" in the text, in order);
 // never splice a value into the statement.
@@ -44,6 +46,9 @@ bool execPrepared(QSqlQuery& q, const QVariantList& params, QString* error = nul
                   QVariant* lastId = nullptr);
 // Rows changed by the last exec on Cnn.
 int changes();
+// Cnn's SQLite handle (null when it is not open): for a statement read row after row without the
+// driver's copy of each row (SqliteStatement).
+sqlite3* handle();
 
 // A LIKE pattern that matches the text literally inside % … % ; use with ESCAPE '\'. A text no
 // stored text can contain (a NUL, past any column's length) gives a pattern that matches nothing.

@@ -5,6 +5,7 @@
 #include "core/db/Columns.h"
 #include "core/db/QueryHelpers.h"
 #include "core/db/Sql.h"
+#include "core/db/SqliteStatement.h"
 #include "core/db/TextOrder.h"
 
 #include <QElapsedTimer>
@@ -333,16 +334,10 @@ qint64 nextSize(qint64 size, qint64 tookMs, int targetMs, qint64 least, qint64 m
     return std::clamp(std::min(scaled, size * 4), least, most);
 }
 
-sqlite3* handleOf(const QSqlDatabase& db) {
-    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
-    return *static_cast<sqlite3* const*>(v.data());
-}
-
 // The collation a column compares with (BINARY when SQLite does not say).
 QString collationOf(const QString& table, const QString& column) {
     const char* coll = nullptr;
-    sqlite3* h = handleOf(Sql::cnn());
+    sqlite3* h = Sql::handle();
     if (!h ||
         sqlite3_table_column_metadata(h, "main", table.toUtf8().constData(), column.toUtf8().constData(),
                                       nullptr, &coll, nullptr, nullptr, nullptr) != SQLITE_OK ||
@@ -455,86 +450,6 @@ private:
 
 std::mutex ReaderConnection::s_lock;
 ReaderConnection ReaderConnection::s_kept;
-
-// A prepared statement of the reader, finalized when it goes.
-class ReaderStatement {
-public:
-    ReaderStatement(sqlite3* db, const QString& sql, const QVariantList& values) : m_db(db) {
-        const QByteArray text = sql.toUtf8();
-        if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_s, nullptr) != SQLITE_OK) return;
-        for (int i = 0; i < values.size(); ++i)
-            bind(i + 1, Sql::bindable(values.at(i)));
-    }
-    ~ReaderStatement() { sqlite3_finalize(m_s); }
-    ReaderStatement(const ReaderStatement&) = delete;
-    ReaderStatement& operator=(const ReaderStatement&) = delete;
-
-    bool ok() const { return m_s != nullptr; }
-    // True with a row; false at the end or on failure (then error() says why).
-    bool next() {
-        if (!m_s) return false;
-        m_rc = sqlite3_step(m_s);
-        return m_rc == SQLITE_ROW;
-    }
-    bool failed() const { return !m_s || (m_rc != SQLITE_ROW && m_rc != SQLITE_DONE); }
-    QString error() const { return QString::fromUtf8(sqlite3_errmsg(m_db)); }
-    // Runs it to its end.
-    bool run() {
-        while (next()) {
-        }
-        return !failed();
-    }
-    QVariant value(int c) const {
-        switch (sqlite3_column_type(m_s, c)) {
-        case SQLITE_INTEGER:
-            return QVariant(qint64(sqlite3_column_int64(m_s, c)));
-        case SQLITE_FLOAT:
-            return QVariant(sqlite3_column_double(m_s, c));
-        case SQLITE_NULL:
-            return {};
-        default: {
-            const auto* p = static_cast<const QChar*>(sqlite3_column_text16(m_s, c));
-            return QString(p, sqlite3_column_bytes16(m_s, c) / 2);
-        }
-        }
-    }
-    // The column the statement names so (its alias); an invalid value when it has none.
-    QVariant value(const QString& column) const {
-        for (int c = 0, n = sqlite3_column_count(m_s); c < n; ++c)
-            if (QString::fromUtf8(sqlite3_column_name(m_s, c)) == column) return value(c);
-        return {};
-    }
-    qint64 integer(int c) const { return sqlite3_column_int64(m_s, c); }
-    sqlite3_stmt* raw() const { return m_s; }
-
-private:
-    void bind(int i, const QVariant& v) {
-        switch (v.typeId()) {
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-            sqlite3_bind_int64(m_s, i, v.toLongLong());
-            return;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            sqlite3_bind_double(m_s, i, v.toDouble());
-            return;
-        default:
-            break;
-        }
-        const QString t = v.toString();
-        if (!v.isValid() || t.isNull())
-            sqlite3_bind_null(m_s, i);
-        else
-            sqlite3_bind_text16(m_s, i, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
-    }
-
-    sqlite3* m_db;
-    sqlite3_stmt* m_s = nullptr;
-    int m_rc = SQLITE_OK;
-};
 
 namespace {
 
@@ -650,7 +565,7 @@ struct Results::Reader {
     }
 
     bool exec(sqlite3* db, const QString& sql, const QVariantList& values, QString* why) {
-        ReaderStatement q(db, sql, values);
+        SqliteStatement q(db, sql, values);
         if (q.run()) return true;
         *why = q.error();
         return false;
@@ -662,7 +577,7 @@ struct Results::Reader {
             return;
         }
         // Each in a statement of its own: one statement with both reads the whole table.
-        ReaderStatement q(
+        SqliteStatement q(
             db, QStringLiteral("select (select min(rowid) from %1), (select max(rowid) from %1)").arg(table),
             {});
         if (!q.next()) {
@@ -705,14 +620,14 @@ struct Results::Reader {
                              ? true
                              : eachRange(from, last, [&](const QVariantList& values) {
                                    if (!sums.isEmpty()) {
-                                       ReaderStatement q(db, sumSql, values);
+                                       SqliteStatement q(db, sumSql, values);
                                        if (q.next())
                                            for (size_t i = 0; i < found.size(); ++i)
                                                found[i].add(q.value(int(i)));
                                        if (q.failed()) return (*why = q.error()), false;
                                    }
                                    if (!groupKey.isEmpty()) {
-                                       ReaderStatement q(db, groupSql, values);
+                                       SqliteStatement q(db, groupSql, values);
                                        while (q.next()) {
                                            Sum& sum = grouped[q.value(kGroupKey).toString()];
                                            sum.any = true; // a key with only Null amounts still shows its 0
@@ -751,7 +666,7 @@ struct Results::Reader {
                             QStringLiteral("r");
         std::vector<qint64> ids;
         {
-            ReaderStatement q(db, sql, {});
+            SqliteStatement q(db, sql, {});
             while (q.next())
                 ids.push_back(q.integer(0));
             if (q.failed()) return (*why = q.error()), false;
@@ -776,7 +691,7 @@ struct Results::Reader {
     std::optional<bool> sortHere(sqlite3* db, std::vector<qint64>* ids, std::vector<qint32>* places,
                                  QString* why) {
         const PlaceOf placeOf(shownRowids, shownBase);
-        ReaderStatement q(db, QStringLiteral("select rowid, %1 from %2%3").arg(shown, table, where), binds);
+        SqliteStatement q(db, QStringLiteral("select rowid, %1 from %2%3").arg(shown, table, where), binds);
         sqlite3_stmt* s = q.raw();
         // The distinct values met that need a key made (texts, and numbers a render shows otherwise).
         std::vector<TextOrder::SortKey> keys;
@@ -928,7 +843,7 @@ struct Results::Reader {
             ids.clear();
             places.clear();
             const PlaceOf placeOf(shownRowids, shownBase);
-            ReaderStatement q(db,
+            SqliteStatement q(db,
                               QStringLiteral("select rowid from %1%2 order by %3%4, rowid")
                                   .arg(table, where, key, descending ? QStringLiteral(" desc") : QString()),
                               binds);
