@@ -92,7 +92,6 @@ QueryPanelView::QueryPanelView(QFrame* frame3, QFrame* frmFind)
     : QObject(frmFind), m_frame3(frame3), m_frmFind(frmFind) {
     m_fill = new QTimer(this);
     m_fill->setSingleShot(true);
-    m_fill->setInterval(kPollMs);
     connect(m_fill, &QTimer::timeout, this, &QueryPanelView::fillMore);
     build();
     g_current = this;
@@ -611,6 +610,12 @@ void QueryPanelView::RunQuery() {
         return;
     }
     auto results = std::make_shared<Query::Results>();
+    // What the reader finishes is taken at once; the timer only looks again now and then.
+    results->setOnProgress([this] {
+        if (!m_running) return;
+        m_fill->stop();
+        fillMore();
+    });
     if (!results->open(*item, *m_statement, kFirstPage)) {
         stop();
         Prompt::failure(QStringLiteral("查询条件出错!"), results->error());
@@ -641,7 +646,7 @@ void QueryPanelView::startWaiting() {
     m_cmd->setText(kWaitCaption);
     m_cmd->show();
     m_cmd->raise();
-    m_fill->start();
+    m_fill->start(kPollMs);
 }
 
 void QueryPanelView::fillMore() {
@@ -656,7 +661,7 @@ void QueryPanelView::fillMore() {
     }
     showTotals();
     if (more)
-        m_fill->start();
+        m_fill->start(kPollMs);
     else
         finishRun();
 }

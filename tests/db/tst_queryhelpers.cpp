@@ -2,6 +2,7 @@
 #include "TestRegistry.h"
 
 #include "common/FormQueries.h"
+#include "core/common/Numbers.h"
 #include "core/db/QueryHelpers.h"
 #include "core/db/Sql.h"
 
@@ -9,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
 
@@ -64,6 +66,62 @@ private slots:
                                        {Sql::likeContains(filter)}, &ok, &err);
         QVERIFY2(ok, qPrintable(err));
         QCOMPARE(n.toInt(), found);
+    }
+    // A statement run row after row binds each value as the driver binds it: what it stores, and
+    // as which type, is what the same insert through QSqlQuery stores.
+    void execPreparedBindsAsTheDriver_data() {
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("text") << QVariant(QStringLiteral("宏达"));
+        QTest::newRow("empty text") << QVariant(QStringLiteral(""));
+        QTest::newRow("null text") << QVariant(QString());
+        QTest::newRow("no value") << QVariant();
+        QTest::newRow("text after a byte-order mark") << QVariant(QChar(0xFEFF) + QStringLiteral("a"));
+        QTest::newRow("whole number") << QVariant(42);
+        QTest::newRow("yes") << QVariant(true);
+        QTest::newRow("long") << QVariant(qint64(1) << 40);
+        QTest::newRow("double") << QVariant(2.5);
+        QTest::newRow("decimal") << QVariant::fromValue(Num::Decimal::parse(QStringLiteral("12.34")));
+        QTest::newRow("date") << QVariant(QDate(2014, 7, 1));
+        QTest::newRow("null date") << QVariant(QDate());
+        QTest::newRow("bytes") << QVariant(QByteArray("\x01\x02", 2));
+        QTest::newRow("float") << QVariant(1.5f);
+    }
+    void execPreparedBindsAsTheDriver() {
+        QFETCH(QVariant, value);
+        TestEnv env;
+        exec(QStringLiteral("CREATE TEMP TABLE t (how TEXT, x)"));
+        const QString insert = QStringLiteral("INSERT INTO t (how, x) VALUES (?, ?)");
+        QSqlQuery driver(Sql::cnn()), prepared(Sql::cnn());
+        QVERIFY(driver.prepare(insert) && prepared.prepare(insert));
+        driver.addBindValue(QStringLiteral("driver"));
+        driver.addBindValue(Sql::bindable(value));
+        QVERIFY(driver.exec());
+        QString err;
+        QVariant id;
+        QVERIFY2(Sql::execPrepared(prepared, {QStringLiteral("prepared"), value}, &err, &id),
+                 qPrintable(err));
+        QCOMPARE(id, QVariant(qint64(2)));
+        QSqlQuery q = Sql::query(QStringLiteral("SELECT how, typeof(x), quote(x) FROM t ORDER BY rowid"));
+        QStringList stored;
+        while (q.next())
+            stored << q.value(1).toString() + QLatin1Char(' ') + q.value(2).toString();
+        QCOMPARE(stored.size(), 2);
+        QCOMPARE(stored.at(1), stored.at(0));
+    }
+    // A failed write says what SQLite said, in the driver's words, and the statement runs again.
+    void execPreparedFailsInTheDriversWords() {
+        TestEnv env;
+        exec(QStringLiteral("CREATE TEMP TABLE t (x TEXT NOT NULL)"));
+        QSqlQuery q(Sql::cnn());
+        QVERIFY(q.prepare(QStringLiteral("INSERT INTO t (x) VALUES (?)")));
+        QString err;
+        QVERIFY(!Sql::execPrepared(q, {QVariant()}, &err));
+        QCOMPARE(err, QStringLiteral("NOT NULL constraint failed: t.x Unable to fetch row"));
+        QVERIFY(!Sql::execPrepared(q, {1, 2}, &err));
+        QCOMPARE(err, QStringLiteral("Parameter count mismatch"));
+        QVERIFY2(Sql::execPrepared(q, {QStringLiteral("a")}, &err), qPrintable(err));
+        QCOMPARE(Sql::scalar(QStringLiteral("SELECT group_concat(x) FROM t")).toString(),
+                 QStringLiteral("a"));
     }
     void probes() {
         TestEnv env;

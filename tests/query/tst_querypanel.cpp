@@ -27,6 +27,7 @@
 #include <QScrollBar>
 #include <QSqlQuery>
 #include <QTest>
+#include <QThread>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -877,6 +878,30 @@ private slots:
         for (int i = 0; i < r.count(); ++i)
             got << r.text(i, 0) + QLatin1Char(' ') + r.text(i, 1);
         QCOMPARE(got, expected);
+    }
+
+    // The reader's news arrive on the thread that opened the results, from its event loop, each
+    // time there is something for step() to take: the totals come with the first of them.
+    void readerNewsArriveFromTheEventLoop() {
+        TestEnv env;
+        seedReceipts(2600);
+        const Query::Item& item = *Query::item(3);
+        const Query::Built built = Query::buildStatement(item, Query::Values());
+        Query::Results r;
+        int news = 0;
+        bool onThisThread = true, totalsWithTheFirst = false;
+        r.setOnProgress([&] {
+            onThisThread = onThisThread && QThread::currentThread() == thread();
+            r.step();
+            if (news++ == 0) totalsWithTheFirst = r.totalsReady();
+        });
+        QVERIFY(r.open(item, *built.statement, QueryPanelView::kFirstPage));
+        QTRY_VERIFY_WITH_TIMEOUT(r.done(), 20000);
+        QVERIFY2(r.error().isEmpty(), qPrintable(r.error()));
+        QVERIFY(news >= 2); // the totals, then the order and the end
+        QVERIFY(onThisThread);
+        QVERIFY(totalsWithTheFirst);
+        QCOMPARE(r.count(), 2600);
     }
 
     // The export of a result larger than the pages kept writes every row in the order shown.

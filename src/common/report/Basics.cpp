@@ -53,8 +53,10 @@ std::unique_ptr<QTextDocument> makeDocument(const QString& html, double width) {
     doc->documentLayout()->setPaintDevice(layoutDevice());
     doc->setDefaultFont(reportFont());
     doc->setDocumentMargin(0);
-    doc->setHtml(html);
+    // The width first: the text is laid out once, at it (set after, the layout made at the
+    // document's own width was made again).
     doc->setTextWidth(width);
+    doc->setHtml(html);
     return doc;
 }
 

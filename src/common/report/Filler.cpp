@@ -183,18 +183,35 @@ const std::vector<FillGroup>& Filler::groupsOf(int scope) {
     s.groups = std::make_shared<std::vector<FillGroup>>();
     if (s.level >= m_data->groupColumns.size()) return *s.groups;
     const QList<int>& cols = m_data->groupColumns[s.level];
-    QHash<QString, int> index;
-    for (int r : s.members) {
-        QStringList parts;
-        for (int c : cols)
-            parts << m_data->cell(r, c);
-        const QString key = parts.join(QChar(0x1f));
-        auto it = index.find(key);
-        if (it == index.end()) {
-            it = index.insert(key, int(s.groups->size()));
-            s.groups->push_back({{}, parts.join(QLatin1Char(' ')).trimmed()});
+    // A row's key is its group's texts; the rows of a group mostly follow each other, so a row
+    // of the group before is told by its key alone, and a group's name is made once.
+    const auto keyOf = [&](int r) {
+        if (cols.size() == 1) return m_data->cell(r, cols.front());
+        QString key;
+        for (qsizetype i = 0; i < cols.size(); ++i) {
+            if (i > 0) key += QChar(0x1f);
+            key += m_data->cell(r, cols.at(i));
         }
-        (*s.groups)[size_t(*it)].members << r;
+        return key;
+    };
+    QHash<QString, int> index;
+    QString lastKey;
+    int last = -1;
+    for (int r : s.members) {
+        const QString key = keyOf(r);
+        if (last < 0 || key != lastKey) {
+            auto it = index.find(key);
+            if (it == index.end()) {
+                QStringList parts;
+                for (int c : cols)
+                    parts << m_data->cell(r, c);
+                it = index.insert(key, int(s.groups->size()));
+                s.groups->push_back({{}, parts.join(QLatin1Char(' ')).trimmed()});
+            }
+            last = *it;
+            lastKey = key;
+        }
+        (*s.groups)[size_t(last)].members << r;
     }
     return *s.groups;
 }

@@ -7,6 +7,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <QUuid>
+#include <QVarLengthArray>
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
@@ -46,6 +48,98 @@ sqlite3_stmt* statementOf(const QSqlQuery& q) {
     return *static_cast<sqlite3_stmt* const*>(h.constData());
 }
 
+// Whether the driver binds the value as NULL: a null text, byte array, date or time, besides an
+// empty QVariant.
+bool boundAsNull(const QVariant& v) {
+    if (v.isNull()) return true;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return static_cast<const QString*>(v.constData())->isNull();
+    case QMetaType::QByteArray:
+        return static_cast<const QByteArray*>(v.constData())->isNull();
+    case QMetaType::QDateTime:
+        return !static_cast<const QDateTime*>(v.constData())->isValid();
+    case QMetaType::QDate:
+        return static_cast<const QDate*>(v.constData())->isNull();
+    case QMetaType::QTime:
+        return !static_cast<const QTime*>(v.constData())->isValid();
+    case QMetaType::QUuid:
+        return static_cast<const QUuid*>(v.constData())->isNull();
+    default:
+        return false;
+    }
+}
+
+// One value bound as the driver's exec binds it: whole numbers and doubles as such, a text as its
+// UTF-16 (held by `v` until the step), a date and time as its ISO text, anything else as its text.
+int bindOne(sqlite3_stmt* s, int at, const QVariant& v) {
+    const auto text = [s, at](const QString& t, void (*keep)(void*)) {
+        return sqlite3_bind_text16(s, at, t.utf16(), int(t.size() * sizeof(QChar)), keep);
+    };
+    if (boundAsNull(v)) return sqlite3_bind_null(s, at);
+    switch (v.typeId()) {
+    case QMetaType::QByteArray: {
+        const auto* bytes = static_cast<const QByteArray*>(v.constData());
+        return sqlite3_bind_blob(s, at, bytes->constData(), int(bytes->size()), SQLITE_STATIC);
+    }
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        return sqlite3_bind_int(s, at, v.toInt());
+    case QMetaType::Double:
+        return sqlite3_bind_double(s, at, v.toDouble());
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(s, at, v.toLongLong());
+    case QMetaType::QDateTime:
+        return text(v.toDateTime().toString(Qt::ISODateWithMs), SQLITE_TRANSIENT);
+    case QMetaType::QTime:
+        return text(v.toTime().toString(QStringLiteral("hh:mm:ss.zzz")), SQLITE_TRANSIENT);
+    case QMetaType::QString:
+        return text(*static_cast<const QString*>(v.constData()), SQLITE_STATIC);
+    default:
+        return text(v.toString(), SQLITE_TRANSIENT);
+    }
+}
+
+// The driver's words for a failure of SQLite, as QSqlError::text() gives them.
+QString failureText(sqlite3* db, const char* what) {
+    return QString::fromUtf8(sqlite3_errmsg(db)) + QLatin1Char(' ') + QLatin1String(what);
+}
+
+// A statement whose rows nobody reads run once with the values, bound and stepped on SQLite
+// itself as the driver's exec would: the driver names every value as it binds it (":1", ":2", …,
+// each name made anew), which cost more than the write it binds for. Left reset with no values
+// bound; *lastId as QSqlQuery::lastInsertId gives it.
+bool stepOnce(sqlite3_stmt* s, const QVariantList& params, QString* error, QVariant* lastId) {
+    sqlite3* db = sqlite3_db_handle(s);
+    sqlite3_reset(s);
+    QVarLengthArray<QVariant, 32> held; // the texts bound stay alive until the step
+    held.reserve(params.size());
+    int rc = SQLITE_OK;
+    for (qsizetype i = 0; i < params.size() && rc == SQLITE_OK; ++i) {
+        held.append(bindable(params.at(i)));
+        rc = bindOne(s, int(i + 1), held.back());
+    }
+    const char* what = "Unable to bind parameters";
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(s);
+        what = "Unable to fetch row";
+        if (rc == SQLITE_DONE || rc == SQLITE_ROW) rc = SQLITE_OK;
+        // Where the step fails, the reset gives the failure its own code and message.
+        else if (rc == SQLITE_ERROR || rc == SQLITE_CONSTRAINT)
+            sqlite3_reset(s);
+    }
+    const bool ok = rc == SQLITE_OK;
+    if (!ok && error) *error = failureText(db, what);
+    if (ok && lastId) {
+        const qint64 id = sqlite3_last_insert_rowid(db);
+        *lastId = id ? QVariant(id) : QVariant();
+    }
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    return ok;
+}
+
 struct Kept {
     explicit Kept(QSqlQuery&& q, sqlite3_stmt* s)
         : query(std::move(q)), marks(sqlite3_bind_parameter_count(s)) {}
@@ -72,7 +166,9 @@ void forgetIdle() {
 // kept (the driver may have let go of its statement).
 class Run {
 public:
-    Run(const QString& sql, const QVariantList& params, bool* ok, QString* error) : m_sql(sql), m_ok(ok) {
+    // `rows`: the caller reads the statement's rows (else it is stepped on SQLite once).
+    Run(const QString& sql, const QVariantList& params, bool* ok, QString* error, bool rows = true)
+        : m_sql(sql), m_ok(ok) {
         auto& kept = keptStatements();
         auto it = kept.find(sql);
         if (it == kept.end()) {
@@ -101,7 +197,8 @@ public:
         }
         m_kept = k;
         m_kept->running = true;
-        *ok = bindAndRun(m_kept->query, params, error);
+        *ok = rows ? bindAndRun(m_kept->query, params, error)
+                   : stepOnce(statementOf(m_kept->query), params, error, nullptr);
     }
     ~Run() {
         if (m_own) m_own->finish();
@@ -163,7 +260,16 @@ void close() {
 
 bool exec(const QString& sql, const QVariantList& params, QString* error) {
     bool ok = false;
-    Run run(sql, params, &ok, error);
+    Run run(sql, params, &ok, error, false);
+    return ok;
+}
+
+bool execPrepared(QSqlQuery& q, const QVariantList& params, QString* error, QVariant* lastId) {
+    sqlite3_stmt* s = statementOf(q);
+    if (s && sqlite3_bind_parameter_count(s) == params.size()) return stepOnce(s, params, error, lastId);
+    // Another driver, or values that do not match the markers: the driver runs it and words it.
+    const bool ok = bindAndRun(q, params, error);
+    if (ok && lastId) *lastId = q.lastInsertId();
     return ok;
 }
 
@@ -203,10 +309,15 @@ std::optional<QVariantList> firstRow(const QString& sql, const QVariantList& par
 }
 
 int changes() {
+    sqlite3* db = handle();
+    return db ? sqlite3_changes(db) : 0;
+}
+
+sqlite3* handle() {
     const QSqlDatabase db = cnn();
     const QVariant h = db.isOpen() ? db.driver()->handle() : QVariant();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return 0;
-    return sqlite3_changes(*static_cast<sqlite3* const*>(h.constData()));
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(h.constData());
 }
 
 QString likeEscape(const QString& text) {

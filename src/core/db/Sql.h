@@ -7,6 +7,8 @@
 #include <QVariantList>
 #include <optional>
 
+struct sqlite3;
+
 // The one database connection of the program ("Cnn") and the statements run on it.
 // Every value from a user or a file is a bound parameter ("?" in the text, in order);
 // never splice a value into the statement.
@@ -37,8 +39,16 @@ QVariant firstColumn(const QSqlQuery& q);
 // The first row's values; nullopt when there is none or on failure (*ok false).
 std::optional<QVariantList> firstRow(const QString& sql, const QVariantList& params = {}, bool* ok = nullptr,
                                      QString* error = nullptr);
+// Runs `q`, prepared on Cnn, with the values bound, for a statement run again and again whose rows
+// are not read (an insert for row after row); *lastId the row id an insert made, as
+// QSqlQuery::lastInsertId gives it. Cheaper than binding through the query.
+bool execPrepared(QSqlQuery& q, const QVariantList& params, QString* error = nullptr,
+                  QVariant* lastId = nullptr);
 // Rows changed by the last exec on Cnn.
 int changes();
+// Cnn's SQLite handle (null when it is not open): for a statement read row after row without the
+// driver's copy of each row (SqliteStatement).
+sqlite3* handle();
 
 // A LIKE pattern that matches the text literally inside % … % ; use with ESCAPE '\'. A text no
 // stored text can contain (a NUL, past any column's length) gives a pattern that matches nothing.

@@ -25,14 +25,16 @@ struct StockRow {
     std::optional<Decimal> price; // empty when 单位平均价格 is NULL
 };
 
-// The first stock row of the material; nullopt inside the optional when there is none.
+// The first stock row of the material; nullopt inside the optional when there is none. The
+// least 编号 is found among the material's rows by the index, then its row by the key: an ORDER BY
+// 编号 sorted the rows in a temporary table, which cost more than the rest of the look-up.
 std::optional<std::optional<StockRow>> findRow(const QString& kind, const QString& name, const QString& grade,
                                                QString* error) {
     bool ok = false;
-    const auto row =
-        Sql::firstRow(QStringLiteral("SELECT 编号, 数量, 单位平均价格 FROM 材料规格表 "
-                                     "WHERE 类别 = ? AND 品名 = ? AND 规格 = ? ORDER BY 编号 LIMIT 1"),
-                      {kind, name, grade}, &ok, error);
+    const auto row = Sql::firstRow(
+        QStringLiteral("SELECT 编号, 数量, 单位平均价格 FROM 材料规格表 WHERE 编号 = "
+                       "(SELECT min(编号) FROM 材料规格表 WHERE 类别 = ? AND 品名 = ? AND 规格 = ?)"),
+        {kind, name, grade}, &ok, error);
     if (!ok) return std::nullopt;
     if (!row) return std::optional<StockRow>();
     StockRow r;
@@ -51,6 +53,29 @@ std::optional<bool> stockRowExists(const QString& kind, const QString& name, con
                                      {kind, name, grade}, &ok, error);
     if (!ok) return std::nullopt;
     return !one.isNull();
+}
+
+// Whether each of the materials (类别, 品名, 规格) has a stock row, asked of the index in one
+// statement for up to 50 of them (one EXISTS each: a list of values to join against would be
+// copied into a temporary table first); nullopt on a database failure.
+std::optional<bool> stockRowsExist(const QList<QStringList>& materials, QString* error) {
+    constexpr qsizetype kAtOnce = 50;
+    for (qsizetype from = 0; from < materials.size(); from += kAtOnce) {
+        QStringList each;
+        QVariantList params;
+        for (qsizetype i = from; i < std::min(materials.size(), from + kAtOnce); ++i) {
+            each << QStringLiteral(
+                "EXISTS (SELECT 1 FROM 材料规格表 WHERE 类别 = ? AND 品名 = ? AND 规格 = ?)");
+            for (const QString& part : materials.at(i))
+                params << part;
+        }
+        bool ok = false;
+        const QVariant all =
+            Sql::scalar(QStringLiteral("SELECT ") + each.join(QStringLiteral(" AND ")), params, &ok, error);
+        if (!ok) return std::nullopt;
+        if (all.toInt() == 0) return false;
+    }
+    return true;
 }
 
 std::optional<Decimal> weighingPriceOf(const std::optional<StockRow>& row) {
@@ -171,25 +196,35 @@ bool InsertMaterial(const QString& kind, const QString& name, const QString& gra
 
 bool AskMissingMaterials(const QList<StockLine>& lines, bool mayCreate, const StockQuestion& ask,
                          StockNotes* notes) {
+    // Most documents name only materials in stock: one statement finds them all, and only a
+    // document with a missing one asks of each material in turn.
+    QList<QStringList> materials;
     QSet<QStringList> asked;
-    for (const StockLine& line : lines) {
-        if (asked.contains({line.kind, line.name, line.grade})) continue;
-        asked.insert({line.kind, line.name, line.grade});
-        QString err;
-        const auto found = stockRowExists(line.kind, line.name, line.grade, &err);
+    for (const StockLine& line : lines)
+        if (const QStringList m{line.kind, line.name, line.grade}; !asked.contains(m)) {
+            asked.insert(m);
+            materials << m;
+        }
+    QString err;
+    const auto all = stockRowsExist(materials, &err);
+    if (!all) return failed(notes, err);
+    if (*all) return true;
+    for (const QStringList& m : materials) {
+        const QString &name = m.at(1), &grade = m.at(2);
+        const auto found = stockRowExists(m.at(0), name, grade, &err);
         if (!found) return failed(notes, err);
         if (*found) continue;
         if (!mayCreate) {
             // Either answer goes on the same way: this document cannot create materials.
             if (ask)
-                ask(QStringLiteral("材料库中没有") + line.name + QLatin1Char(',') + line.grade +
+                ask(QStringLiteral("材料库中没有") + name + QLatin1Char(',') + grade +
                     QStringLiteral("该种物资请核实！"));
             note(notes, StockMessage::Kind::Warning, kCannotCreate);
             return false;
         }
         // A "No": the line would move no stock, so the document is not saved.
-        if (!ask || !ask(QStringLiteral("材料库(原材料参数设置-》原材料期初数据初始化)中没有") + line.name +
-                         QLatin1Char(',') + line.grade +
+        if (!ask || !ask(QStringLiteral("材料库(原材料参数设置-》原材料期初数据初始化)中没有") + name +
+                         QLatin1Char(',') + grade +
                          QStringLiteral("该种物资请核实！,是否让系统自动在物资库中新建该物资目录！")))
             return false;
     }

@@ -119,11 +119,7 @@ Inserter::Inserter(const QString& table, const QStringList& columns) : m_query(S
 }
 
 bool Inserter::insert(const QVariantList& values, QString* error) {
-    if (m_prepared) {
-        for (int i = 0; i < values.size(); ++i)
-            m_query.bindValue(i, Sql::bindable(values.at(i)));
-        if (m_query.exec()) return true;
-    }
+    if (m_prepared) return Sql::execPrepared(m_query, values, error, &m_lastId);
     if (error) *error = m_query.lastError().text();
     return false;
 }

@@ -58,11 +58,12 @@ public:
     Inserter(const QString& table, const QStringList& columns);
     bool insert(const QVariantList& values, QString* error);
     // The row id of the row inserted last.
-    QVariant lastId() const { return m_query.lastInsertId(); }
+    QVariant lastId() const { return m_lastId; }
 
 private:
     QSqlQuery m_query;
     bool m_prepared = false;
+    QVariant m_lastId;
 };
 
 // The first value of `values` (by column) longer than its column allows, as the message that

@@ -5,6 +5,7 @@
 #include "core/db/Columns.h"
 #include "core/db/QueryHelpers.h"
 #include "core/db/Sql.h"
+#include "core/db/SqliteStatement.h"
 #include "core/db/TextOrder.h"
 
 #include <QElapsedTimer>
@@ -333,16 +334,10 @@ qint64 nextSize(qint64 size, qint64 tookMs, int targetMs, qint64 least, qint64 m
     return std::clamp(std::min(scaled, size * 4), least, most);
 }
 
-sqlite3* handleOf(const QSqlDatabase& db) {
-    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
-    return *static_cast<sqlite3* const*>(v.data());
-}
-
 // The collation a column compares with (BINARY when SQLite does not say).
 QString collationOf(const QString& table, const QString& column) {
     const char* coll = nullptr;
-    sqlite3* h = handleOf(Sql::cnn());
+    sqlite3* h = Sql::handle();
     if (!h ||
         sqlite3_table_column_metadata(h, "main", table.toUtf8().constData(), column.toUtf8().constData(),
                                       nullptr, &coll, nullptr, nullptr, nullptr) != SQLITE_OK ||
@@ -456,86 +451,6 @@ private:
 std::mutex ReaderConnection::s_lock;
 ReaderConnection ReaderConnection::s_kept;
 
-// A prepared statement of the reader, finalized when it goes.
-class ReaderStatement {
-public:
-    ReaderStatement(sqlite3* db, const QString& sql, const QVariantList& values) : m_db(db) {
-        const QByteArray text = sql.toUtf8();
-        if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_s, nullptr) != SQLITE_OK) return;
-        for (int i = 0; i < values.size(); ++i)
-            bind(i + 1, Sql::bindable(values.at(i)));
-    }
-    ~ReaderStatement() { sqlite3_finalize(m_s); }
-    ReaderStatement(const ReaderStatement&) = delete;
-    ReaderStatement& operator=(const ReaderStatement&) = delete;
-
-    bool ok() const { return m_s != nullptr; }
-    // True with a row; false at the end or on failure (then error() says why).
-    bool next() {
-        if (!m_s) return false;
-        m_rc = sqlite3_step(m_s);
-        return m_rc == SQLITE_ROW;
-    }
-    bool failed() const { return !m_s || (m_rc != SQLITE_ROW && m_rc != SQLITE_DONE); }
-    QString error() const { return QString::fromUtf8(sqlite3_errmsg(m_db)); }
-    // Runs it to its end.
-    bool run() {
-        while (next()) {
-        }
-        return !failed();
-    }
-    QVariant value(int c) const {
-        switch (sqlite3_column_type(m_s, c)) {
-        case SQLITE_INTEGER:
-            return QVariant(qint64(sqlite3_column_int64(m_s, c)));
-        case SQLITE_FLOAT:
-            return QVariant(sqlite3_column_double(m_s, c));
-        case SQLITE_NULL:
-            return {};
-        default: {
-            const auto* p = static_cast<const QChar*>(sqlite3_column_text16(m_s, c));
-            return QString(p, sqlite3_column_bytes16(m_s, c) / 2);
-        }
-        }
-    }
-    // The column the statement names so (its alias); an invalid value when it has none.
-    QVariant value(const QString& column) const {
-        for (int c = 0, n = sqlite3_column_count(m_s); c < n; ++c)
-            if (QString::fromUtf8(sqlite3_column_name(m_s, c)) == column) return value(c);
-        return {};
-    }
-    qint64 integer(int c) const { return sqlite3_column_int64(m_s, c); }
-    sqlite3_stmt* raw() const { return m_s; }
-
-private:
-    void bind(int i, const QVariant& v) {
-        switch (v.typeId()) {
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-            sqlite3_bind_int64(m_s, i, v.toLongLong());
-            return;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            sqlite3_bind_double(m_s, i, v.toDouble());
-            return;
-        default:
-            break;
-        }
-        const QString t = v.toString();
-        if (!v.isValid() || t.isNull())
-            sqlite3_bind_null(m_s, i);
-        else
-            sqlite3_bind_text16(m_s, i, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
-    }
-
-    sqlite3* m_db;
-    sqlite3_stmt* m_s = nullptr;
-    int m_rc = SQLITE_OK;
-};
-
 namespace {
 
 // The place of each row of a run in the statement's order, by row id: an array over the row
@@ -597,6 +512,7 @@ struct Results::Reader {
     std::vector<qint64> shownRowids; // the rows of the run as shown now, with their places
     std::vector<qint32> shownBase;
 
+    std::function<void()> progressed; // after each hand-over, outside the lock
     std::atomic<bool> cancel{false};
     std::mutex lock;
     sqlite3* handle = nullptr;
@@ -636,13 +552,20 @@ struct Results::Reader {
             }
             ReaderConnection::giveBack(db, path);
         }
-        const std::lock_guard<std::mutex> hold(lock);
-        if (!cancel) error = why;
-        finished = true;
+        {
+            const std::lock_guard<std::mutex> hold(lock);
+            if (!cancel) error = why;
+            finished = true;
+        }
+        tell();
+    }
+
+    void tell() {
+        if (progressed) progressed();
     }
 
     bool exec(sqlite3* db, const QString& sql, const QVariantList& values, QString* why) {
-        ReaderStatement q(db, sql, values);
+        SqliteStatement q(db, sql, values);
         if (q.run()) return true;
         *why = q.error();
         return false;
@@ -654,7 +577,7 @@ struct Results::Reader {
             return;
         }
         // Each in a statement of its own: one statement with both reads the whole table.
-        ReaderStatement q(
+        SqliteStatement q(
             db, QStringLiteral("select (select min(rowid) from %1), (select max(rowid) from %1)").arg(table),
             {});
         if (!q.next()) {
@@ -697,14 +620,14 @@ struct Results::Reader {
                              ? true
                              : eachRange(from, last, [&](const QVariantList& values) {
                                    if (!sums.isEmpty()) {
-                                       ReaderStatement q(db, sumSql, values);
+                                       SqliteStatement q(db, sumSql, values);
                                        if (q.next())
                                            for (size_t i = 0; i < found.size(); ++i)
                                                found[i].add(q.value(int(i)));
                                        if (q.failed()) return (*why = q.error()), false;
                                    }
                                    if (!groupKey.isEmpty()) {
-                                       ReaderStatement q(db, groupSql, values);
+                                       SqliteStatement q(db, groupSql, values);
                                        while (q.next()) {
                                            Sum& sum = grouped[q.value(kGroupKey).toString()];
                                            sum.any = true; // a key with only Null amounts still shows its 0
@@ -715,10 +638,13 @@ struct Results::Reader {
                                    return true;
                                });
         if (!ran) return false;
-        const std::lock_guard<std::mutex> hold(lock);
-        sumsFound = std::move(found);
-        groupedFound = std::move(grouped);
-        totalsDone = true;
+        {
+            const std::lock_guard<std::mutex> hold(lock);
+            sumsFound = std::move(found);
+            groupedFound = std::move(grouped);
+            totalsDone = true;
+        }
+        tell();
         return true;
     }
 
@@ -740,17 +666,20 @@ struct Results::Reader {
                             QStringLiteral("r");
         std::vector<qint64> ids;
         {
-            ReaderStatement q(db, sql, {});
+            SqliteStatement q(db, sql, {});
             while (q.next())
                 ids.push_back(q.integer(0));
             if (q.failed()) return (*why = q.error()), false;
         }
         exec(db, QStringLiteral("delete from query_keys"), {}, why);
         why->clear();
-        const std::lock_guard<std::mutex> hold(lock);
-        rowids = std::move(ids);
-        positions.clear();
-        orderDone = true;
+        {
+            const std::lock_guard<std::mutex> hold(lock);
+            rowids = std::move(ids);
+            positions.clear();
+            orderDone = true;
+        }
+        tell();
         return true;
     }
 
@@ -762,7 +691,7 @@ struct Results::Reader {
     std::optional<bool> sortHere(sqlite3* db, std::vector<qint64>* ids, std::vector<qint32>* places,
                                  QString* why) {
         const PlaceOf placeOf(shownRowids, shownBase);
-        ReaderStatement q(db, QStringLiteral("select rowid, %1 from %2%3").arg(shown, table, where), binds);
+        SqliteStatement q(db, QStringLiteral("select rowid, %1 from %2%3").arg(shown, table, where), binds);
         sqlite3_stmt* s = q.raw();
         // The distinct values met that need a key made (texts, and numbers a render shows otherwise).
         std::vector<TextOrder::SortKey> keys;
@@ -890,10 +819,13 @@ struct Results::Reader {
                     aheadIds.push_back(shownRowids[i]);
                     aheadPlaces.push_back(placeAt(i));
                 }
-            const std::lock_guard<std::mutex> hold(lock);
-            firstIds = std::move(aheadIds);
-            firstPlaces = std::move(aheadPlaces);
-            firstDone = true;
+            {
+                const std::lock_guard<std::mutex> hold(lock);
+                firstIds = std::move(aheadIds);
+                firstPlaces = std::move(aheadPlaces);
+                firstDone = true;
+            }
+            tell();
         };
         if (byBase) {
             std::vector<std::pair<qint32, qint64>> byPlace(shownRowids.size());
@@ -911,7 +843,7 @@ struct Results::Reader {
             ids.clear();
             places.clear();
             const PlaceOf placeOf(shownRowids, shownBase);
-            ReaderStatement q(db,
+            SqliteStatement q(db,
                               QStringLiteral("select rowid from %1%2 order by %3%4, rowid")
                                   .arg(table, where, key, descending ? QStringLiteral(" desc") : QString()),
                               binds);
@@ -926,10 +858,13 @@ struct Results::Reader {
             if (q.failed()) return (*why = q.error()), false;
         }
         why->clear();
-        const std::lock_guard<std::mutex> hold(lock);
-        rowids = std::move(ids);
-        positions = std::move(places);
-        orderDone = true;
+        {
+            const std::lock_guard<std::mutex> hold(lock);
+            rowids = std::move(ids);
+            positions = std::move(places);
+            orderDone = true;
+        }
+        tell();
         return true;
     }
 };
@@ -985,10 +920,8 @@ bool Results::open(const Item& item, const Statement& statement, int first) {
         finishTotals({}, {});
         return true;
     }
-    // The reader starts at the first step: the first rows are painted before it competes for
-    // the processor.
-    m_reading = true;
-    m_pendingStart = true;
+    // The reader sums and orders on a thread of its own while the first rows are shown.
+    startReader(true, !m_orderKnown);
     return true;
 }
 
@@ -1029,6 +962,17 @@ void Results::startReader(bool totals, bool order, int sortCol, bool ascending) 
                                  .arg(shown, made)
                            : made;
     }
+    if (m_onProgress) {
+        if (!m_news) m_news = std::make_unique<QObject>();
+        r->progressed = [news = m_news.get(), this] {
+            QMetaObject::invokeMethod(
+                news,
+                [this] {
+                    if (m_onProgress) m_onProgress();
+                },
+                Qt::QueuedConnection);
+        };
+    }
     m_reading = true;
     Reader* raw = r.get();
     r->thread = std::thread([raw] { raw->run(); });
@@ -1036,11 +980,6 @@ void Results::startReader(bool totals, bool order, int sortCol, bool ascending) 
 }
 
 bool Results::step() {
-    if (m_pendingStart) {
-        m_pendingStart = false;
-        startReader(true, !m_orderKnown);
-        return true;
-    }
     if (!m_reader) return m_reading;
     bool finished = false;
     QString error;

@@ -3,11 +3,13 @@
 #include "core/common/Numbers.h"
 #include "core/query/QueryItems.h"
 
+#include <QObject>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -110,14 +112,18 @@ public:
     Results(const Results&) = delete;
     Results& operator=(const Results&) = delete;
 
-    // Reads the first `first` rows (once for each Results); when there are rows, the first step()
-    // starts the reader. False with error() when the statement cannot run or a column of the
+    // Reads the first `first` rows (once for each Results); when there are rows, starts the
+    // reader. False with error() when the statement cannot run or a column of the
     // item is missing.
     bool open(const Item& item, const Statement& statement, int first);
     // Takes what the reader has finished; false once everything is done (or failed).
     bool step();
     // Blocks until the reader is done (tests, benchmarks, the export).
     void wait();
+    // Called from the event loop of the thread that made the Results each time the reader has
+    // something for step() to take (the totals, an order, its end), so that a view takes it then
+    // rather than at its next look.
+    void setOnProgress(std::function<void()> onProgress) { m_onProgress = std::move(onProgress); }
     bool done() const { return !m_reading; }
     // Every row has been found (the totals may still be summing).
     bool allFound() const { return m_orderKnown; }
@@ -164,7 +170,7 @@ private:
     const Item* m_item = nullptr;
     Statement m_statement;
     QString m_orderCollation; // of the statement's order column, for the reader's ORDER BY
-    bool m_reading = false, m_pendingStart = false, m_orderKnown = false, m_totalsKnown = false;
+    bool m_reading = false, m_orderKnown = false, m_totalsKnown = false;
     std::vector<qint64> m_rowids;
     std::vector<qint32> m_positions; // empty while the rows stand in the statement's order
     std::optional<Totals> m_totals;
@@ -175,6 +181,9 @@ private:
     int m_pagesRead = 0;
     int m_orderChanges = 0;
     QString m_error;
+    std::function<void()> m_onProgress;
+    // Where the reader's news arrive (on this thread); let go after the reader, its news with it.
+    std::unique_ptr<QObject> m_news;
     std::unique_ptr<Reader> m_reader;
 };
 

@@ -2,10 +2,9 @@
 
 #include "core/common/Numbers.h"
 #include "core/db/Columns.h"
-#include "core/db/QueryHelpers.h"
 #include "core/db/Sql.h"
+#include "core/db/SqliteStatement.h"
 
-#include <QSqlQuery>
 #include <QVariantList>
 
 namespace StockQueryStore {
@@ -55,22 +54,25 @@ bool query(const Criteria& c, std::vector<Row>* rows, QString* error) {
             "FROM 材料规格表 s LEFT JOIN 库房信息表 w ON w.编号 = s.库房编号 AND s.库房编号 <> 0") +
         (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "))) +
         QStringLiteral(" ORDER BY s.品名, s.编号");
-    bool ok = false;
-    QSqlQuery q = Sql::query(sql, params, &ok, error);
-    if (!ok) return false;
+    // Read on SQLite itself: the driver's copy of each row cost as much as the query.
+    SqliteStatement q(Sql::handle(), sql, params);
     int serial = 0;
     namespace S = Col::CatalogueItem;
-    // The names made once for the statement, not once a row.
-    const QString no = S::no, kind = S::kind, name = S::name, grade = S::grade, quantity = S::quantity,
-                  unit = S::unit, price = S::price, warehouse = Col::Warehouse::name;
-    const RowReader r(q);
+    const int no = q.column(S::no), kind = q.column(S::kind), name = q.column(S::name),
+              grade = q.column(S::grade), quantity = q.column(S::quantity), unit = q.column(S::unit),
+              price = q.column(S::price), warehouse = q.column(Col::Warehouse::name);
     while (q.next()) {
-        const double qty = r.value(quantity).toDouble();
-        const double avg = r.value(price).toDouble();
+        const double qty = q.number(quantity);
+        const double avg = q.number(price);
         rows->push_back(
-            {numberText(++serial), r.text(no), r.text(kind), r.text(name), r.text(grade), numberText(qty),
-             r.text(unit), r.text(warehouse), numberText(avg),
+            {numberText(++serial), q.text(no), q.text(kind), q.text(name), q.text(grade), numberText(qty),
+             q.text(unit), q.text(warehouse), numberText(avg),
              Num::moneyText(Num::Decimal::of(qty).times(Num::Decimal::of(avg), Num::Decimal::kMoney))});
+    }
+    if (q.failed()) {
+        rows->clear();
+        if (error) *error = q.error();
+        return false;
     }
     return true;
 }
