@@ -23,8 +23,13 @@ namespace {
 std::function<QString(const QString&)> g_pdfChooser;
 // A step of the layout between two turns of the event loop, and the steps that lay out the first
 // page, which end as soon as it is complete.
-constexpr int kLayoutStepMs = 12;
+constexpr int kLayoutStepMs = 10;
 constexpr int kFirstPageStepMs = 5;
+// The sheets grow to the pages laid out this often while the layout runs: each growth paints the
+// scroll bars again, which took half as long as the step itself.
+constexpr int kGrowEveryMs = 250;
+// A frame: the first page is painted before the layout takes its next step.
+constexpr int kFrameMs = 16;
 constexpr int kPageGap = 16;
 } // namespace
 
@@ -198,10 +203,13 @@ ReportPreviewDialog::ReportPreviewDialog(Report report, QWidget* parent)
     while (!m_report.laidOut() && m_report.pagesReady() < 1)
         m_report.layOut(kFirstPageStepMs);
     m_view->setPages(m_report.pagesReady());
+    m_grown.start();
     // The window is shown and painted in turns of their own before the layout takes its steps.
     QTimer::singleShot(0, this, [this] {
         m_view->showContent();
-        if (!m_report.laidOut()) m_layout.start();
+        QTimer::singleShot(kFrameMs, this, [this] {
+            if (!m_report.laidOut()) m_layout.start();
+        });
     });
     showPage();
 }
@@ -210,7 +218,10 @@ ReportPreviewDialog::~ReportPreviewDialog() = default;
 
 void ReportPreviewDialog::layOutMore() {
     const bool done = m_report.layOut(kLayoutStepMs);
-    m_view->setPages(m_report.pagesReady());
+    if (done || m_grown.hasExpired(kGrowEveryMs)) {
+        m_view->setPages(m_report.pagesReady());
+        m_grown.start();
+    }
     if (done) {
         m_layout.stop();
         // The footers' page count is known now.

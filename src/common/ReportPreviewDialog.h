@@ -3,6 +3,7 @@
 #include "common/Report.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPrinter>
 #include <QTimer>
 #include <functional>
@@ -52,4 +53,6 @@ private:
     QLabel* m_page = nullptr;
     QLabel* m_notes = nullptr;
     QTimer m_layout;
+    // Since the sheets last grew to the pages laid out.
+    QElapsedTimer m_grown;
 };

@@ -238,12 +238,17 @@ private slots:
         const QList<QVariantMap> rows = materialRows(20000);
         bool atOnce = false, later = false;
         QString before, after;
+        int last = 0, pages = -1;
         env.dialogs.then([&](QDialog* d) {
             auto* p = qobject_cast<ReportPreviewDialog*>(d);
             atOnce = !p->report().laidOut() && p->report().pagesReady() >= 1;
             before = p->findChild<QLabel*>(QStringLiteral("PageNo"))->text();
             later = QTest::qWaitFor([p] { return p->report().laidOut(); }, 60000);
             after = p->findChild<QLabel*>(QStringLiteral("PageNo"))->text();
+            // The sheets grew to every page laid out: 末页 goes to the last.
+            p->findChild<QAction*>(QStringLiteral("末页"))->trigger();
+            last = p->currentPage();
+            pages = p->report().pagesReady();
             return int(QDialog::Accepted);
         });
         QVERIFY(OpenReport(QStringLiteral("long"), ReportData(rows, {}, {})));
@@ -252,6 +257,8 @@ private slots:
         QVERIFY(later);
         QVERIFY(after.startsWith(QStringLiteral("第 1 页 共 ")));
         QVERIFY(!after.contains(QStringLiteral("…")));
+        QVERIFY(pages > 50);
+        QCOMPARE(last, pages);
     }
 
     // A table whose accounts cannot all stand whole in the page's width is set in a smaller type,
