@@ -500,7 +500,8 @@ struct Results::Reader {
     QStringList sums;           // "sum(数量)", …
     QString groupKey, groupSum; // the grouped total, when the item has one
     bool totals = false;
-    bool order = false;
+    // Told false while the reader sums, when the first page turned out to hold every row.
+    std::atomic<bool> order{false};
     QString key;       // what the rows are ordered by (empty: the row id)
     QString collation; // of the key
     bool descending = false;
@@ -896,6 +897,8 @@ bool Results::open(const Item& item, const Statement& statement, int first) {
         m_ifNull.push_back(c.ifNull.isEmpty() ? -1 : rec.indexOf(c.ifNull));
     }
     if (!item.orderBy.isEmpty()) m_orderCollation = collationOf(item.table, item.orderBy);
+    // The reader sums and orders on a thread of its own while the first rows are read and shown.
+    startReader(true, true);
     // One statement the order column's index answers without reading further.
     const QString order =
         item.orderBy.isEmpty() ? QStringLiteral("rowid") : item.orderBy + QStringLiteral(", rowid");
@@ -907,22 +910,34 @@ bool Results::open(const Item& item, const Statement& statement, int first) {
         Sql::query(QStringLiteral("select rowid AS ") + kRowid + QStringLiteral(" from ") + item.table +
                        statement.where + QStringLiteral(" order by ") + order + QStringLiteral(" limit ?"),
                    binds, &ok, &why);
-    if (!ok) return fail(why);
+    if (!ok) {
+        stopReader();
+        return fail(why);
+    }
     const RowReader r(q);
     while (q.next())
         m_rowids.push_back(r.value(kRowid).toLongLong());
-    if (q.lastError().isValid()) return fail(q.lastError().text());
+    if (q.lastError().isValid()) {
+        stopReader();
+        return fail(q.lastError().text());
+    }
     q.finish();
     m_orderKnown = count() < first;
     if (m_rowids.empty()) {
         // Nothing to show and nothing to sum.
+        stopReader();
         m_totalsKnown = true;
         finishTotals({}, {});
         return true;
     }
-    // The reader sums and orders on a thread of its own while the first rows are shown.
-    startReader(true, !m_orderKnown);
+    // Every row on the first page: their order is known.
+    if (m_orderKnown) m_reader->order = false;
     return true;
+}
+
+void Results::stopReader() {
+    m_reader.reset();
+    m_reading = false;
 }
 
 void Results::startReader(bool totals, bool order, int sortCol, bool ascending) {
