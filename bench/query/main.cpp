@@ -221,6 +221,9 @@ struct Watch {
         QEventLoop loop;
         QTimer tick;
         qint64 last = clock.nsecsElapsed();
+        // A small run can have its totals shown before the loop turns.
+        if (totalsMs == 0 && !view->total(Query::Total::Text1_3)->text().isEmpty())
+            totalsMs = double(last) / 1e6;
         tick.setInterval(1);
         tick.setTimerType(Qt::PreciseTimer);
         QObject::connect(&tick, &QTimer::timeout, [&] {
