@@ -5,10 +5,13 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -59,16 +62,21 @@ template <class Get> void FlexGridModel::Texts::pack(int n, Get get) {
     m_p[0] = uint32_t(used) | (wide ? kWide : 0);
     auto* ends = reinterpret_cast<char*>(m_p + 1);
     auto* out = reinterpret_cast<char16_t*>(ends + endBytes);
-    uint32_t end = 0;
-    for (int c = 0; c < used; ++c) {
-        const QStringView t = get(c);
-        std::memcpy(out + end, t.utf16(), size_t(t.size()) * sizeof(char16_t));
-        end += uint32_t(t.size());
-        if (wide)
-            reinterpret_cast<uint32_t*>(ends)[c] = end;
-        else
-            reinterpret_cast<uint16_t*>(ends)[c] = uint16_t(end);
-    }
+    const auto copy = [&](auto* cellEnds) {
+        uint32_t end = 0;
+        for (int c = 0; c < used; ++c) {
+            const QStringView t = get(c);
+            if (const size_t len = size_t(t.size())) {
+                std::memcpy(out + end, t.utf16(), len * sizeof(char16_t));
+                end += uint32_t(len);
+            }
+            cellEnds[c] = std::remove_reference_t<decltype(*cellEnds)>(end);
+        }
+    };
+    if (wide)
+        copy(reinterpret_cast<uint32_t*>(ends));
+    else
+        copy(reinterpret_cast<uint16_t*>(ends));
 }
 
 FlexGridModel::Texts::Texts(const QStringList& cells, int n) {
@@ -288,21 +296,25 @@ bool isAsciiDigit(QChar c) {
     return c >= u'0' && c <= u'9';
 }
 
-// To the cent with both places; a number that shows both already keeps its look (".50", as the
-// pattern "###.00" writes it).
-QString moneyCell(const QString& s) {
+// A money cell that shows as it was written: a number that shows both places keeps its look (".50",
+// as the pattern "###.00" writes it).
+bool moneyAsWritten(QStringView s) {
     // Most cells come as the money lists write them, digits and both places: read in one pass.
     if (const qsizetype n = s.size();
         n >= 3 && s.at(n - 3) == u'.' && isAsciiDigit(s.at(n - 2)) && isAsciiDigit(s.at(n - 1))) {
         qsizetype i = s.at(0) == u'-' || s.at(0) == u'+' ? 1 : 0;
         while (i < n - 3 && isAsciiDigit(s.at(i)))
             ++i;
-        if (i == n - 3) return s;
+        if (i == n - 3) return true;
     }
-    const QString t = s.trimmed();
+    const QStringView t = s.trimmed();
     const qsizetype dot = t.indexOf(u'.');
-    if (dot >= 0 && dot == t.size() - 1 - Num::Decimal::kMoney && Num::isNumber(t)) return s;
-    return Num::moneyShown(s);
+    return dot >= 0 && dot == t.size() - 1 - Num::Decimal::kMoney && Num::isNumber(t.toString());
+}
+
+// To the cent with both places.
+QString moneyCell(const QString& s) {
+    return moneyAsWritten(s) ? s : Num::moneyShown(s);
 }
 
 } // namespace
@@ -311,17 +323,21 @@ QString FlexGridModel::shown(int r, int c, const QString& s) const {
     return r >= m_fixedRows && !s.isEmpty() && isMoneyCol(c) ? moneyCell(s) : s;
 }
 
-QStringList FlexGridModel::shownRow(int r, const QStringList& texts) const {
-    if (r < m_fixedRows) return texts;
-    // The row is copied only where a cell shows other than it was written.
-    QStringList out = texts;
-    for (int c = 0; c < texts.size() && c < m_cols; ++c) {
+FlexGridModel::Texts FlexGridModel::shownRow(int r, const QStringList& texts) const {
+    if (r < m_fixedRows) return Texts(texts, m_cols);
+    // The row is copied only where a cell shows other than it was written: only a money cell can.
+    QVarLengthArray<std::pair<int, QString>, 2> changed;
+    const int n = std::min(int(texts.size()), m_cols);
+    for (int c = 0; c < n && size_t(c) < m_kinds.size(); ++c) {
+        if (m_kinds[size_t(c)] != ValueKind::Money) continue;
         const QString& s = texts.at(c);
-        if (s.isEmpty() || !isMoneyCol(c)) continue;
-        QString cell = moneyCell(s);
-        if (!cell.isSharedWith(s)) out[c] = std::move(cell);
+        if (!s.isEmpty() && !moneyAsWritten(s)) changed.append({c, Num::moneyShown(s)});
     }
-    return out;
+    if (changed.isEmpty()) return Texts(texts, m_cols);
+    QStringList out = texts;
+    for (auto& [c, cell] : changed)
+        out[c] = std::move(cell);
+    return Texts(out, m_cols);
 }
 
 void FlexGridModel::setText(int r, int c, const QString& text) {
@@ -342,7 +358,7 @@ void FlexGridModel::setRowTexts(int r, const QStringList& texts) {
         m_openRow = -1;
         m_open.clear();
     }
-    m_rows[size_t(r)].texts = Texts(shownRow(r, texts), m_cols);
+    m_rows[size_t(r)].texts = shownRow(r, texts);
     touch(r, 0);
     tell(TextChange::Kind::Row, r);
 }
@@ -352,7 +368,7 @@ void FlexGridModel::insertRow(int at, const QStringList& texts) {
     if (at < 0 || at > rows()) at = rows();
     packOpenRow();
     Row row;
-    row.texts = Texts(shownRow(at, texts), m_cols);
+    row.texts = shownRow(at, texts);
     m_rows.insert(m_rows.begin() + at, std::move(row));
     if (at < m_reportedRows)
         touchStructure();

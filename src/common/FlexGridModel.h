@@ -176,7 +176,7 @@ private:
     const CellStyle* styleAt(int r, int c) const;
     QStringView cell(int r, int c) const;
     QString shown(int r, int c, const QString& s) const;
-    QStringList shownRow(int r, const QStringList& texts) const;
+    Texts shownRow(int r, const QStringList& texts) const;
     void openRow(int r);
     void packOpenRow();
     void materialize();
