@@ -4,12 +4,15 @@
 //
 // A form fills its rows into the user's scratch table (app().findTable) and calls
 //
+// clang-format off
 //   const std::optional<PrintTable> print = SomeStore::fillReport(..., &err);  // rows and kinds
 //   if (!print) return;
-//   OpenReport(QStringLiteral("jcmx"), *print, {QStringLiteral("Tjrq =
-//   '统计日期：2014-06-01至2014-06-30'")}); OpenReport(QStringLiteral("fkd"), *print,
-//   ReportFormulas().add(QStringLiteral("JbPerson"), name),
+//   OpenReport(QStringLiteral("jcmx"), *print,
+//              {QStringLiteral("Tjrq = '统计日期：2014-06-01至2014-06-30'")});
+//   OpenReport(QStringLiteral("fkd"), *print,
+//              ReportFormulas().add(QStringLiteral("JbPerson"), name),
 //              ReportOptions().askPaper());                      // the paper dialog first
+// clang-format on
 //
 // OpenReport reads the rows, fills the template, and shows the pages in a maximised preview from
 // which the user prints on paper (asking CanPrint, PrintGate.h, first) or saves a PDF file; the

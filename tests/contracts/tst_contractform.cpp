@@ -1,5 +1,6 @@
 #include "ContractFixture.h"
 #include "ExportCheck.h"
+#include "FormDriver.h"
 #include "TestEnv.h"
 #include "TestRegistry.h"
 #include "Typing.h"
@@ -249,21 +250,12 @@ private slots:
         for (int c = 0; c < list->cols(); ++c)
             if (list->textMatrix(0, c).contains(QStringLiteral("合同编号"))) noCol = c;
         QVERIFY(noCol >= 0);
-        int first = -1;
-        for (int r = 1; r < list->rows(); ++r)
-            if (list->textMatrix(r, noCol) == QStringLiteral("HT001")) first = r;
+        const int first = FormSteps::rowWith(list, noCol, QStringLiteral("HT001"));
         QVERIFY(first > 0);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->viewport()->mapFrom(list, list->cellRect(first, noCol).center()));
+        FormSteps::clickCell(list, first, noCol);
         QCOMPARE(shown->text(), QStringLiteral("HT001"));
-        const auto clickHeader = [list](int col) {
-            const QRect head = list->cellRect(0, col);
-            QWidget* target = list->childAt(head.center());
-            QVERIFY(target);
-            QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(list, head.center()));
-        };
-        clickHeader(noCol); // ascending
-        clickHeader(noCol); // descending
+        FormSteps::clickHeader(list, noCol); // ascending
+        FormSteps::clickHeader(list, noCol); // descending
         QCOMPARE(list->textMatrix(1, noCol), QStringLiteral("HT003"));
         QCOMPARE(list->row(), first);
         QCOMPARE(shown->text(), list->textMatrix(first, noCol));

@@ -85,19 +85,4 @@ inline void seedBooks() {
              qPrintable(err));
 }
 
-// A press on a grid's header cell, as the user sorts by that column.
-inline void clickHeader(FlexGrid* g, int col) {
-    const QRect head = g->cellRect(0, col);
-    QWidget* target = g->childAt(head.center());
-    QVERIFY(target);
-    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(g, head.center()));
-}
-
-// The grid row whose column `col` reads `text`; -1 when none.
-inline int rowWith(FlexGrid* g, int col, const QString& text) {
-    for (int r = 1; r < g->rows(); ++r)
-        if (g->textMatrix(r, col) == text) return r;
-    return -1;
-}
-
 } // namespace CashBookFixture

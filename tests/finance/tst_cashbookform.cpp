@@ -19,7 +19,9 @@
 #include <QTreeWidget>
 
 using namespace CashBookFixture;
+using FormSteps::clickHeader;
 using FormSteps::gridRows;
+using FormSteps::rowWith;
 
 namespace {
 

@@ -199,12 +199,8 @@ class TstMoneyRegister : public QObject {
         d.find();
         QCOMPARE(d.txt(0)->text(), QStringLiteral("2"));
         // sorted by 编号, descending: the current (last) row holds record 1, and the editor shows it
-        const QRect head = d.list()->cellRect(0, 1);
-        for (int i = 0; i < 2; ++i) {
-            QWidget* target = d.list()->childAt(head.center());
-            QVERIFY(target);
-            QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(d.list(), head.center()));
-        }
+        for (int i = 0; i < 2; ++i)
+            clickHeader(d.list(), 1);
         QCOMPARE(d.list()->textMatrix(2, 1), QStringLiteral("1"));
         QCOMPARE(d.txt(0)->text(), QStringLiteral("1"));
         env.prompts.clear();

@@ -7,7 +7,8 @@
 // run with the case in the findings folder; a case that takes longer than a second is kept there.
 //
 //   fuzz_imports SECONDS [SEED] [FINDINGS]
-//   fuzz_imports --hostile FOLDER   (writes the hostile cases the issue names and times each import)
+//   fuzz_imports --hostile FOLDER   (writes crafted hostile cases — overlapping merges, lying string
+//                                  flags, split strings — and times each import)
 //   fuzz_imports --time KIND FILE…  (times the import KIND — catalogue, staff, attendance, plan — of each
 //   file)
 #include "CoreEnv.h"

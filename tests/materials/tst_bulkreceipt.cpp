@@ -709,10 +709,8 @@ private slots:
         d.load(1);
         QCOMPARE(d.txt(0)->text(), kNo1);
         d.w<QToolBar>(QStringLiteral("Toolbar2"))->actions().first()->trigger();
-        const QRect head = d.list()->cellRect(0, 1);
-        QWidget* header = d.list()->childAt(head.center());
         for (int i = 0; i < 2; ++i) // ascending, then descending: 003, 002, 001
-            QTest::mouseClick(header, Qt::LeftButton, {}, header->mapFrom(d.list(), head.center()));
+            clickHeader(d.list(), 1);
         QCOMPARE(d.list()->textMatrix(1, 1), QStringLiteral("DR140701003"));
         env.prompts.clear();
         click(d.w(QStringLiteral("Command2(2)")));
@@ -1064,13 +1062,9 @@ private slots:
             &text);
         QVERIFY(!text.contains(QStringLiteral("地材"))); // no second-level class on the print
         // 打印 on the form the save emptied prints the receipt just saved again.
-        env.prompts.clear();
-        QString again;
-        printShows(
-            env, paper, name, [&] { d.press(QStringLiteral("打印")); },
-            {QStringLiteral("大材入库单"), kNo1, QStringLiteral("3100.00"), QStringLiteral("叁仟叁佰元整")},
-            &again);
-        QCOMPARE(env.prompts.texts(), QStringList());
+        emptiedFormPrintsTheSavedSlip(env, paper, name, QStringLiteral("大材入库单"), kNo1,
+                                      {QStringLiteral("3100.00"), QStringLiteral("叁仟叁佰元整")},
+                                      [&] { d.press(QStringLiteral("打印")); });
     }
 };
 

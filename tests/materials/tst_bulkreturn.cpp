@@ -316,9 +316,7 @@ private slots:
         d.clickRow(1);
         QCOMPARE(d.txt(0)->text(), QStringLiteral("DT140701001"));
         if (action == QStringLiteral("sort")) {
-            const QRect head = d.list()->cellRect(0, 8); // 总量, ascending: 3, 5, 10
-            QWidget* target = d.list()->childAt(head.center());
-            QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(d.list(), head.center()));
+            clickHeader(d.list(), 8); // 总量, ascending: 3, 5, 10
             QCOMPARE(d.list()->textMatrix(1, 1), QStringLiteral("DT140701003"));
         } else if (action == QStringLiteral("清除")) {
             click(d.w(QStringLiteral("Cmd(2)")));
@@ -445,12 +443,9 @@ private slots:
         ReturnDriver d(env);
         d.saveList({QStringLiteral("水泥/325#/10")});
         QCOMPARE(d.list()->rows(), 1);
-        env.prompts.clear();
-        QString text;
-        printShows(
-            env, 0, QStringLiteral("tkd"), [&] { d.press(QStringLiteral("打印")); },
-            {QStringLiteral("大材退库单"), QStringLiteral("DT140701001"), QStringLiteral("水泥")}, &text);
-        QCOMPARE(env.prompts.texts(), QStringList());
+        emptiedFormPrintsTheSavedSlip(env, 0, QStringLiteral("tkd"), QStringLiteral("大材退库单"),
+                                      QStringLiteral("DT140701001"), {QStringLiteral("水泥")},
+                                      [&] { d.press(QStringLiteral("打印")); });
     }
 };
 

@@ -1,3 +1,4 @@
+#include "FormDriver.h"
 #include "StaffFixture.h"
 #include "TestRegistry.h"
 
@@ -145,9 +146,7 @@ private slots:
                      QStringList{QStringLiteral(
                          "请在列表中选择您要删除的记录，如果没有请先查询出要删除的记录再进行删除操作！")});
             QCOMPARE(TestRows::count(QStringLiteral("SELECT count(*) FROM %1").arg(table)), 1);
-            const QRect cell = d.list()->cellRect(1, 1);
-            QTest::mouseClick(d.list()->viewport(), Qt::LeftButton, {},
-                              d.list()->viewport()->mapFrom(d.list(), cell.center()));
+            FormSteps::clickCell(d.list(), 1, 1);
             env.prompts.clear();
             env.prompts.no();
             d.press(QStringLiteral("删除"));

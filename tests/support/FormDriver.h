@@ -61,6 +61,21 @@ inline void clickCell(FlexGrid* g, int row, int col) {
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->viewport()->mapFrom(g, cell.center()));
 }
 
+// A press on a grid's header cell, as the user sorts by that column.
+inline void clickHeader(FlexGrid* g, int col) {
+    const QRect head = g->cellRect(0, col);
+    QWidget* target = g->childAt(head.center());
+    QVERIFY(target);
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(g, head.center()));
+}
+
+// The grid row whose column `col` reads `text`; -1 when none.
+inline int rowWith(FlexGrid* g, int col, const QString& text) {
+    for (int r = 1; r < g->rows(); ++r)
+        if (g->textMatrix(r, col) == text) return r;
+    return -1;
+}
+
 // A mouse click into a combo box, as a user enters it.
 inline void clickInto(QComboBox* box) {
     QVERIFY2(box && box->isEnabled(), "combo box missing or disabled");
