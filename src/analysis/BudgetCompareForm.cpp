@@ -220,7 +220,7 @@ bool BudgetCompareForm::print() {
     add(QStringLiteral("工地名称"), site);
     add(QStringLiteral("制表人"), app().currentUser.personName);
     if (!fits || site.size() > 50) return false;
-    const std::optional<PrintTable> print = CostBoxes::printRow(cells);
+    const std::optional<PrintTable> print = CreateFindTableRow(cells);
     if (!print) return false;
     OpenReport(QStringLiteral("ysfx"), *print, {}, ReportOptions().parent(this));
     return true;

@@ -124,11 +124,4 @@ bool computeInto(const Boxes& boxes, const QString& site, bool byIssue, QString*
     return complete;
 }
 
-std::optional<PrintTable> printRow(const QList<QPair<QString, QVariant>>& cells) {
-    QHash<QString, DeclaredKind> shown;
-    for (const auto& cell : cells)
-        shown.insert(cell.first, {ValueKind::Text});
-    return CreateFindTableRow(cells, shown);
-}
-
 } // namespace CostBoxes

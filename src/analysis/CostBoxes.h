@@ -1,11 +1,9 @@
 #pragma once
 
 #include "core/analysis/CostStore.h"
-#include "core/db/ScratchTable.h"
 
 #include <QList>
 #include <QMap>
-#include <QPair>
 #include <QString>
 #include <optional>
 #include <span>
@@ -125,9 +123,5 @@ void markFailed(QLineEdit* box, const QString& reason);
 // Runs the cost routines of the site into the boxes of their costs; true when all answered, else
 // false with the first failure's reason.
 bool computeInto(const Boxes& boxes, const QString& site, bool byIssue, QString* why);
-
-// A statement's print: its one row of named figures in the user's scratch table, each printing
-// as its box shows it (a text); nullopt when it cannot be written.
-std::optional<PrintTable> printRow(const QList<QPair<QString, QVariant>>& cells);
 
 } // namespace CostBoxes

@@ -292,7 +292,7 @@ bool CostStatForm::printStatement() {
     if (site.size() > 50) return false;
     cells.append({QStringLiteral("制表日期"), m_date->date().toString(QStringLiteral("yyyy-MM-dd"))});
     cells.append({QStringLiteral("工地名称"), site});
-    const std::optional<PrintTable> print = CostBoxes::printRow(cells);
+    const std::optional<PrintTable> print = CreateFindTableRow(cells);
     if (!print) return false;
     // The engine tells its own failures.
     OpenReport(QStringLiteral("szph"), *print, {}, ReportOptions().parent(this));

@@ -56,7 +56,6 @@ QList<DocLines::Column> typedColumns(const DocEntryForm::Setup& setup) {
         }
         // A cell holds what the save keeps: money to the cent.
         DocField typed = *f;
-        typed.column = lc.column;
         typed.places = StoreRows::placesOf(setup.docSpec->table, *f);
         out.append(typed);
     }

@@ -29,6 +29,9 @@
 
 namespace {
 const QString kGiveUpQuestion = QStringLiteral("您添加或修改的数据未保存，确认放弃保存吗?");
+// 删除 with no record chosen in the list.
+const QString kNoRecordChosen =
+    QStringLiteral("请在列表中选择您要删除的记录，如果没有请先查询出要删除的记录再进行删除操作！");
 } // namespace
 
 ListEntryForm::ListEntryForm(const Setup& setup, QWidget* parent)
@@ -461,7 +464,7 @@ bool ListEntryForm::deleteRecord() {
                                                     : QString();
     // Only a record chosen in the list is deleted: a search fills the list and chooses nothing.
     if (key.isEmpty() || m_selected < 1 || m_selected >= m_list->rows()) {
-        Prompt::message(m_setup.noRecordMessage);
+        Prompt::message(kNoRecordChosen);
         return false;
     }
     if (!Prompt::question(QStringLiteral("您确认要删除该条记录吗！\n") + deletedRecordName())) return false;

@@ -55,9 +55,6 @@ public:
         bool printAlways = false; // 打印 is on from the opening and through 添加 (an empty list is told so)
         bool clearShown = false;     // 清除 shows (disabled) from the opening, not from the first 添加
         bool confirmStaysOn = false; // 确认 stays on after an accepted 确认 (it then changes nothing)
-        // 删除 with no record chosen in the list.
-        QString noRecordMessage =
-            QStringLiteral("请在列表中选择您要删除的记录，如果没有请先查询出要删除的记录再进行删除操作！");
         // The search leaves its last row chosen, shown in the fields; else a row is chosen by a click.
         bool fillChoosesLast = false;
         // The columns naming the record 删除 asks about, after the number; empty: its date.

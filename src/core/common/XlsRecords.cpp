@@ -274,20 +274,12 @@ enum : quint16 {
 };
 
 // The record at *at, which then moves past it; false at the stream's end or for a record
-// that runs past it (*cut set).
-bool nextRecord(const QByteArray& s, qsizetype* at, Record* r, bool* cut) {
-    *cut = false;
-    if (*at >= s.size()) return false;
-    if (*at + 4 > s.size()) {
-        *cut = true;
-        return false;
-    }
+// that runs past it.
+bool nextRecord(const QByteArray& s, qsizetype* at, Record* r) {
+    if (*at + 4 > s.size()) return false;
     r->type = u16(s, *at);
     const quint16 len = u16(s, *at + 2);
-    if (*at + 4 + len > s.size()) {
-        *cut = true;
-        return false;
-    }
+    if (*at + 4 + len > s.size()) return false;
     r->data = QByteArrayView(s.constData() + *at + 4, len);
     *at += 4 + len;
     return true;
@@ -298,8 +290,7 @@ Pieces withContinues(const QByteArray& s, qsizetype* at, QByteArrayView first) {
     Pieces p;
     p.add(first);
     Record next;
-    bool cut = false;
-    for (qsizetype look = *at; nextRecord(s, &look, &next, &cut) && next.type == kContinue; look = *at) {
+    for (qsizetype look = *at; nextRecord(s, &look, &next) && next.type == kContinue; look = *at) {
         p.add(next.data);
         *at = look;
     }
@@ -327,14 +318,13 @@ bool XlsRecords::open(const QByteArray& file, int maxStrings) {
     }
     qsizetype at = 0;
     Record r;
-    bool cut = false;
     // Only BIFF8 (Excel 97 on): its BOF gives version 0x0600.
-    if (!nextRecord(m_book, &at, &r, &cut) || r.type != kBof || r.data.size() < 4)
+    if (!nextRecord(m_book, &at, &r) || r.type != kBof || r.data.size() < 4)
         return fail(Problem::Damaged, QStringLiteral("没有工作簿数据"));
     if (u16(r.data, 0) != 0x0600) return fail(Problem::OldVersion, {});
     const QString globals = QStringLiteral("工作簿记录");
     bool ended = false;
-    while (nextRecord(m_book, &at, &r, &cut)) {
+    while (nextRecord(m_book, &at, &r)) {
         const QByteArrayView d = r.data;
         if (r.type == kEof) {
             ended = true;
@@ -416,8 +406,7 @@ bool XlsRecords::readSheet(int index, const std::function<bool(const Cell&)>& ta
     const QString where = QStringLiteral("工作表“%1”").arg(m_sheets.at(index).name);
     qsizetype at = m_sheets.at(index).start;
     Record r;
-    bool cut = false;
-    if (!nextRecord(m_book, &at, &r, &cut) || r.type != kBof) return fail(Problem::Damaged, where);
+    if (!nextRecord(m_book, &at, &r) || r.type != kBof) return fail(Problem::Damaged, where);
     // A formula showing a text is followed by a STRING record holding it.
     bool pending = false;
     Cell formula;
@@ -428,7 +417,7 @@ bool XlsRecords::readSheet(int index, const std::function<bool(const Cell&)>& ta
         return take(formula);
     };
     int depth = 1; // an embedded chart has its own BOF … EOF inside the sheet's
-    while (nextRecord(m_book, &at, &r, &cut)) {
+    while (nextRecord(m_book, &at, &r)) {
         const QByteArrayView d = r.data;
         if (r.type == kBof) {
             ++depth;

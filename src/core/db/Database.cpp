@@ -531,13 +531,6 @@ bool makeProgramsOwn(QSqlDatabase& db, QString* error) {
     return true;
 }
 
-// The SQLite handle under a Qt connection, or null.
-sqlite3* handleOf(const QSqlDatabase& db) {
-    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
-    return *static_cast<sqlite3* const*>(v.data());
-}
-
 // Opens the file on a connection of its own (read-only unless `writable`), runs `work` on it,
 // closes it.
 template <typename Work> bool withFile(const QString& path, bool writable, QString* error, Work work) {
@@ -610,7 +603,7 @@ bool RestoreDatabaseFrom(const QString& path, const QString& keepAs, QString* er
         return false;
     }
     QSqlDatabase live = Sql::cnn();
-    sqlite3* dest = handleOf(live);
+    sqlite3* dest = Sql::handleOf(live);
     if (!dest) {
         *error = QStringLiteral("数据库没有打开");
         return false;
@@ -640,8 +633,8 @@ bool RestoreDatabaseFrom(const QString& path, const QString& keepAs, QString* er
         dropWork();
         return false;
     }
-    const bool copied =
-        withFile(work, false, error, [&](QSqlDatabase& db) { return copyPages(dest, handleOf(db), error); });
+    const bool copied = withFile(work, false, error,
+                                 [&](QSqlDatabase& db) { return copyPages(dest, Sql::handleOf(db), error); });
     dropWork();
     if (!copied) return false;
     // The database as it is now must open as the program's; else the kept one goes back.
@@ -650,8 +643,9 @@ bool RestoreDatabaseFrom(const QString& path, const QString& keepAs, QString* er
         return true;
     if (why.isEmpty()) why = QStringLiteral("恢复后的数据库检查未通过");
     QString undoError;
-    const bool undone = withFile(keepAs, false, &undoError,
-                                 [&](QSqlDatabase& db) { return copyPages(dest, handleOf(db), &undoError); });
+    const bool undone = withFile(keepAs, false, &undoError, [&](QSqlDatabase& db) {
+        return copyPages(dest, Sql::handleOf(db), &undoError);
+    });
     *error = undone ? QStringLiteral("恢复后的数据库不能使用，已经换回恢复前的数据库：") + why
                     : QStringLiteral("恢复后的数据库不能使用（%1），换回恢复前的数据库也失败了（%2），"
                                      "恢复前的数据库保留在“%3”。")
@@ -705,7 +699,7 @@ DbProblem verifyOpened(QSqlDatabase& db, const QString& path, bool fullCheck, QS
         noUsers = users.exec(QStringLiteral("SELECT 1 FROM 用户表 LIMIT 1")) && !users.next();
     }
     if (!checkSchema(db, noUsers, detail)) return DbProblem::Damaged;
-    sqlite3* handle = handleOf(db);
+    sqlite3* handle = Sql::handleOf(db);
     if (handle && sqlite3_db_readonly(handle, "main") == 1) {
         *detail = QStringLiteral("数据库文件是只读的：") + QDir::toNativeSeparators(path);
         return DbProblem::ReadOnly;

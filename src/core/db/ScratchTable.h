@@ -57,10 +57,10 @@ bool CreateFindTableAs(const QString& select, const QVariantList& params,
                        const QString& scratch = FindTable(), QString* error = nullptr);
 
 // Makes the scratch table hold one row of the named values, each column typed by its value (a
-// print layout's figures), and answers it with what its columns hold as `kinds` says; nullopt
-// with the reason.
+// print layout's figures), and answers it with what its columns hold as `kinds` says (none: each
+// prints as written); nullopt with the reason.
 std::optional<PrintTable> CreateFindTableRow(const QList<QPair<QString, QVariant>>& cells,
-                                             const QHash<QString, DeclaredKind>& kinds,
+                                             const QHash<QString, DeclaredKind>& kinds = {},
                                              const QString& scratch = FindTable(), QString* error = nullptr);
 
 // Copies the rows of a schema table that `where` selects into the scratch table CreateFindTable

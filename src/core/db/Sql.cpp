@@ -315,7 +315,11 @@ int changes() {
 
 sqlite3* handle() {
     const QSqlDatabase db = cnn();
-    const QVariant h = db.isOpen() ? db.driver()->handle() : QVariant();
+    return db.isOpen() ? handleOf(db) : nullptr;
+}
+
+sqlite3* handleOf(const QSqlDatabase& db) {
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
     if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
     return *static_cast<sqlite3* const*>(h.constData());
 }

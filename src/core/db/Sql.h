@@ -49,6 +49,8 @@ int changes();
 // Cnn's SQLite handle (null when it is not open): for a statement read row after row without the
 // driver's copy of each row (SqliteStatement).
 sqlite3* handle();
+// The SQLite handle under a Qt connection, or null.
+sqlite3* handleOf(const QSqlDatabase& db);
 
 // A LIKE pattern that matches the text literally inside % … % ; use with ESCAPE '\'. A text no
 // stored text can contain (a NUL, past any column's length) gives a pattern that matches nothing.

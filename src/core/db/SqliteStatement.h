@@ -23,7 +23,6 @@ public:
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;
 
-    bool ok() const { return m_s != nullptr; }
     // True with a row; false at the end or on failure (then error() says why).
     bool next();
     bool failed() const;

@@ -1,6 +1,7 @@
 #include "core/db/TextOrder.h"
 
 #include "core/common/Numbers.h"
+#include "core/db/Sql.h"
 
 #include <QHash>
 #include <QSqlDriver>
@@ -166,9 +167,7 @@ bool less(const Key& a, const Key& b) {
 }
 
 bool registerOn(const QSqlDatabase& db, CellText cellText) {
-    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return false;
-    return registerOn(*static_cast<sqlite3* const*>(v.data()), cellText);
+    return registerOn(Sql::handleOf(db), cellText);
 }
 
 bool registerOn(sqlite3* h, CellText cellText) {

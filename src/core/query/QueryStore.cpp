@@ -875,6 +875,7 @@ Results::~Results() = default;
 
 bool Results::fail(const QString& why) {
     m_error = why;
+    m_reader.reset();
     m_reading = false;
     m_totals.reset();
     return false;
@@ -910,22 +911,17 @@ bool Results::open(const Item& item, const Statement& statement, int first) {
         Sql::query(QStringLiteral("select rowid AS ") + kRowid + QStringLiteral(" from ") + item.table +
                        statement.where + QStringLiteral(" order by ") + order + QStringLiteral(" limit ?"),
                    binds, &ok, &why);
-    if (!ok) {
-        stopReader();
-        return fail(why);
-    }
+    if (!ok) return fail(why);
     const RowReader r(q);
     while (q.next())
         m_rowids.push_back(r.value(kRowid).toLongLong());
-    if (q.lastError().isValid()) {
-        stopReader();
-        return fail(q.lastError().text());
-    }
+    if (q.lastError().isValid()) return fail(q.lastError().text());
     q.finish();
     m_orderKnown = count() < first;
     if (m_rowids.empty()) {
         // Nothing to show and nothing to sum.
-        stopReader();
+        m_reader.reset();
+        m_reading = false;
         m_totalsKnown = true;
         finishTotals({}, {});
         return true;
@@ -933,11 +929,6 @@ bool Results::open(const Item& item, const Statement& statement, int first) {
     // Every row on the first page: their order is known.
     if (m_orderKnown) m_reader->order = false;
     return true;
-}
-
-void Results::stopReader() {
-    m_reader.reset();
-    m_reading = false;
 }
 
 void Results::startReader(bool totals, bool order, int sortCol, bool ascending) {

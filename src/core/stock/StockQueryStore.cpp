@@ -9,16 +9,6 @@
 
 namespace StockQueryStore {
 
-namespace {
-
-// Quantities, prices and the running number as the query lists them: text15 writes whole numbers
-// and short decimals straight into one buffer.
-QString numberText(double v) {
-    return Num::text15(v);
-}
-
-} // namespace
-
 QList<GridColumn> columns() {
     using K = ValueKind;
     return {{QStringLiteral("^序号"), 900, K::Number},
@@ -65,8 +55,8 @@ bool query(const Criteria& c, std::vector<Row>* rows, QString* error) {
         const double qty = q.number(quantity);
         const double avg = q.number(price);
         rows->push_back(
-            {numberText(++serial), q.text(no), q.text(kind), q.text(name), q.text(grade), numberText(qty),
-             q.text(unit), q.text(warehouse), numberText(avg),
+            {Num::text15(++serial), q.text(no), q.text(kind), q.text(name), q.text(grade), Num::text15(qty),
+             q.text(unit), q.text(warehouse), Num::text15(avg),
              Num::moneyText(Num::Decimal::of(qty).times(Num::Decimal::of(avg), Num::Decimal::kMoney))});
     }
     if (q.failed()) {
