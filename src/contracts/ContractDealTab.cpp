@@ -619,13 +619,8 @@ void ContractDealTab::savedSteps() {
     if (s.savedBox == SavedSay::UnderTitle)
         Prompt::message(QStringLiteral("您已成功保存该数据！"), QCoreApplication::applicationName());
     const std::optional<PrintTable>& print = m_list->savedPrint();
-    if (print && Prompt::question(s.question)) {
-        QString err;
-        if (m_kind == Claims && !ContractStore::addClaimItemColumns(&err))
-            Prompt::failure(QStringLiteral("打印数据出错！"), err);
-        else
-            OpenReport(s.voucher, *print, {}, ReportOptions().askPaper().parent(this));
-    }
+    if (print && Prompt::question(s.question))
+        OpenReport(s.voucher, *print, {}, ReportOptions().askPaper().parent(this));
     showHistoryAgain();
 }
 

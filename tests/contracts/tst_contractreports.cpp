@@ -193,8 +193,6 @@ private slots:
         c.item = QStringLiteral("返工");
         c.amount = Num::Decimal::of(50);
         const PrintTable claim = printOf(saveClaim(c, Insert));
-        QString err;
-        QVERIFY2(addClaimItemColumns(&err), qPrintable(err));
         QVERIFY(rendered(QStringLiteral("fbhtsp"), claim).contains(QStringLiteral("返工")));
         QVERIFY(!rendered(QStringLiteral("fbhtsp(zs)"), claim).isEmpty());
         const PrintTable paid = printOf(savePayment(payment(3, 20), Insert));
@@ -213,6 +211,7 @@ private slots:
                                                            {}},
                                                           Update));
         QVERIFY(rendered(QStringLiteral("FbJs"), settled).contains(QStringLiteral("玖万伍仟元整")));
+        QString err;
         const QStringList details{"htbgzxmx", "htbgjxmx", "htspmx", "htjlmx", "htfkmx"};
         const QStringList holds{"增加隔墙", "增加隔墙", "返工", "提前完工", "叁万元整"};
         for (int i = 0; i < 5; ++i) {

@@ -47,7 +47,7 @@ std::optional<DetailPrint> fillDetail(int which, const QString& contractNo, QStr
     if (which < 0 || which > 4) return std::nullopt;
     const Detail& d = details[which];
     if (!CreateFindTableAs(d.sql, d.params, FindTable(), error)) return std::nullopt;
-    return DetailPrint{d.report, printTable(d.table)};
+    return DetailPrint{d.report, StoreRows::printTable(shownOf(d.table))};
 }
 
 bool addClaimItemColumns(QString* error) {
@@ -68,7 +68,7 @@ std::optional<PrintTable> fillPaymentVoucher(const Payment& p, const QString& si
     const ColumnValues row =
         paymentRow(p, p.amount.toDouble(), AmountInWords(p.amount.rounded(Decimal::kMoney)), site);
     if (!StoreRows::insert(FindTable(), row.columns, row.values, error)) return std::nullopt;
-    return printTable(kPayments);
+    return StoreRows::printTable(paymentColumns());
 }
 
 // ---- the contract reports ---------------------------------------------------------------------
@@ -121,25 +121,11 @@ std::optional<PrintTable> fillReport(int kind, const QString& site, const QStrin
                  kind == 1 ? QStringLiteral(" ORDER BY 变更性质, 合同编号, 机器编号") : QString());
     if (!CreateFindTableAs(sql, params, FindTable(), error)) return std::nullopt;
     if (kind == 3 && !addClaimItemColumns(error)) return std::nullopt;
-    PrintTable print = printTable(k->table);
-    bool ok = false;
-    print.rows = Sql::scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QuotedTableName(print.table)), {},
-                             &ok, error)
-                     .toInt();
-    if (!ok) return std::nullopt;
-    return print;
+    return StoreRows::countedPrintTable(shownOf(k->table), error);
 }
 
 QHash<QString, DeclaredKind> printedKindsOf(const QString& table) {
-    const QList<Shown>& shown = table == kVariations ? changeColumns()
-                                : table == kClaims   ? claimColumns()
-                                : table == kRewards  ? rewardColumns()
-                                : table == kPayments ? paymentColumns()
-                                                     : settlementColumns();
-    QHash<QString, DeclaredKind> kinds;
-    for (const Shown& c : shown)
-        kinds.insert(c.column, DeclaredKind{c.kind});
-    return kinds;
+    return printedKinds(shownOf(table));
 }
 
 } // namespace ContractStore

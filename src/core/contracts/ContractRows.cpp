@@ -52,53 +52,55 @@ QString rowKey() {
 
 } // namespace
 
-const QList<Shown>& changeColumns() {
-    using K = ValueKind;
-    static const QList<Shown> c{
-        {QStringLiteral("机器编号"), K::Number}, {QStringLiteral("变更内容"), K::Text},
-        {QStringLiteral("数量"), K::Number},     {QStringLiteral("单位"), K::Text},
-        {QStringLiteral("单价"), K::Number},     {QStringLiteral("金额"), K::Money},
-        {QStringLiteral("项目经理"), K::Text},   {QStringLiteral("登记日期"), K::Text}};
+const QList<DocField>& changeColumns() {
+    using F = DocField;
+    static const QList<DocField> c{
+        F::number(QStringLiteral("机器编号")), F::text(QStringLiteral("变更内容")),
+        F::number(QStringLiteral("数量")),     F::text(QStringLiteral("单位")),
+        F::number(QStringLiteral("单价")),     F::money(QStringLiteral("金额")),
+        F::text(QStringLiteral("项目经理")),   F::text(QStringLiteral("登记日期"))};
     return c;
 }
-const QList<Shown>& claimColumns() {
-    using K = ValueKind;
-    static const QList<Shown> c{
-        {QStringLiteral("机器编号"), K::Number}, {QStringLiteral("项目名称"), K::Text},
-        {QStringLiteral("计量单位"), K::Text},   {QStringLiteral("成本单价"), K::Number},
-        {QStringLiteral("数量"), K::Number},     {QStringLiteral("金额"), K::Money},
-        {QStringLiteral("项目经理"), K::Text},   {QStringLiteral("登记日期"), K::Text}};
+const QList<DocField>& claimColumns() {
+    using F = DocField;
+    static const QList<DocField> c{
+        F::number(QStringLiteral("机器编号")), F::text(QStringLiteral("项目名称")),
+        F::text(QStringLiteral("计量单位")),   F::number(QStringLiteral("成本单价")),
+        F::number(QStringLiteral("数量")),     F::money(QStringLiteral("金额")),
+        F::text(QStringLiteral("项目经理")),   F::text(QStringLiteral("登记日期"))};
     return c;
 }
-const QList<Shown>& rewardColumns() {
-    using K = ValueKind;
-    static const QList<Shown> c{
-        {QStringLiteral("机器编号"), K::Number}, {QStringLiteral("奖励原因"), K::Text},
-        {QStringLiteral("金额"), K::Money},      {QStringLiteral("项目经理"), K::Text},
-        {QStringLiteral("登记日期"), K::Text},   {QStringLiteral("备注"), K::Text}};
+const QList<DocField>& rewardColumns() {
+    using F = DocField;
+    static const QList<DocField> c{F::number(QStringLiteral("机器编号")), F::text(QStringLiteral("奖励原因")),
+                                   F::money(QStringLiteral("金额")),      F::text(QStringLiteral("项目经理")),
+                                   F::text(QStringLiteral("登记日期")),   F::text(QStringLiteral("备注"))};
     return c;
 }
-const QList<Shown>& paymentColumns() {
-    using K = ValueKind;
-    static const QList<Shown> c{
-        {QStringLiteral("机器编号"), K::Number}, {QStringLiteral("姓名"), K::Text},
-        {QStringLiteral("付款方式"), K::Text},   {QStringLiteral("金额"), K::Money},
-        {QStringLiteral("票据编号"), K::Text},   {QStringLiteral("发生日期"), K::Text},
-        {QStringLiteral("备注"), K::Text}};
+const QList<DocField>& paymentColumns() {
+    using F = DocField;
+    static const QList<DocField> c{F::number(QStringLiteral("机器编号")), F::text(QStringLiteral("姓名")),
+                                   F::text(QStringLiteral("付款方式")),   F::money(QStringLiteral("金额")),
+                                   F::text(QStringLiteral("票据编号")),   F::text(QStringLiteral("发生日期")),
+                                   F::text(QStringLiteral("备注"))};
     return c;
 }
 // A settlement's figures, each kept to the cent.
-const QList<Shown>& settlementColumns() {
+const QList<DocField>& settlementColumns() {
     namespace C = Col::ContractSettlement;
-    using K = ValueKind;
-    static const QList<Shown> c{{C::amount, K::Money},    {C::retention, K::Money}, {C::increases, K::Money},
-                                {C::decreases, K::Money}, {C::claims, K::Money},    {C::rewards, K::Money},
-                                {C::payments, K::Money},  {C::settled, K::Money}};
+    using F = DocField;
+    static const QList<DocField> c{F::money(C::amount),    F::money(C::retention), F::money(C::increases),
+                                   F::money(C::decreases), F::money(C::claims),    F::money(C::rewards),
+                                   F::money(C::payments),  F::money(C::settled)};
     return c;
 }
 
-PrintTable printTable(const QString& table) {
-    return {FindTable(), printedKindsOf(table)};
+const QList<DocField>& shownOf(const QString& table) {
+    return table == kVariations ? changeColumns()
+           : table == kClaims   ? claimColumns()
+           : table == kRewards  ? rewardColumns()
+           : table == kPayments ? paymentColumns()
+                                : settlementColumns();
 }
 
 // The saved row copied into the user's scratch table, for its voucher.
@@ -154,8 +156,12 @@ StoreOutcome writeRow(const RowWrite& w, Op op) {
         } else if (op != Delete) {
             if (StoreOutcome r = copyToScratch(w.table, rowKey(), {contractNo, serial}); !r) return r;
         }
+        if (op != Delete && w.completeVoucher) {
+            QString err;
+            if (!w.completeVoucher(&err)) return StoreOutcome::fail(err);
+        }
         if (op == Delete) return commit(tx);
-        return commit(tx).withPrint(printTable(w.table));
+        return commit(tx).withPrint(StoreRows::printTable(shownOf(w.table)));
     });
 }
 

@@ -5,6 +5,7 @@
 #include "core/contracts/ContractStore.h"
 #include "core/db/QueryHelpers.h"
 #include "core/db/StoreOutcome.h"
+#include "core/documents/DocSpec.h"
 
 #include <QString>
 #include <QStringList>
@@ -41,18 +42,13 @@ StoreOutcome check(const QString& table, const QStringList& cols, const QVariant
 
 // What the columns of a contract's lists hold, declared once: the statement shows each list so,
 // and the reports and vouchers over its table print it so (a claim's item from 项目表).
-struct Shown {
-    QString column;
-    ValueKind kind;
-};
-const QList<Shown>& changeColumns();
-const QList<Shown>& claimColumns();
-const QList<Shown>& rewardColumns();
-const QList<Shown>& paymentColumns();
-const QList<Shown>& settlementColumns();
-
-// The user's scratch table holding rows of `table`, with what they hold, for their print.
-PrintTable printTable(const QString& table);
+const QList<DocField>& changeColumns();
+const QList<DocField>& claimColumns();
+const QList<DocField>& rewardColumns();
+const QList<DocField>& paymentColumns();
+const QList<DocField>& settlementColumns();
+// Those of `table`'s rows (a settlement's for any other table).
+const QList<DocField>& shownOf(const QString& table);
 // The saved row copied into the user's scratch table, for its voucher.
 StoreOutcome copyToScratch(const QString& table, const QString& where, const QVariantList& key);
 
@@ -66,6 +62,8 @@ struct RowWrite {
     std::function<StoreOutcome(Op)> extra = {};
     // The voucher of an update shows the values saved from the tab, those not rewritten too.
     bool voucherAsGiven = false;
+    // Completes the voucher's copy of the row (a claim's item from 项目表); false with the reason.
+    std::function<bool(QString*)> completeVoucher = {};
 };
 StoreOutcome writeRow(const RowWrite& w, Op op);
 

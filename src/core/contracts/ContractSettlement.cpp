@@ -183,7 +183,7 @@ StoreOutcome saveSettlement(const Settlement& s, Op op) {
             e.site = site;
             if (!MoneyLedger::append(e, &err)) return StoreOutcome::refuse(err);
         }
-        return commit(tx).withPrint(printTable(kSettlements));
+        return commit(tx).withPrint(StoreRows::printTable(settlementColumns()));
     });
 }
 
@@ -212,7 +212,7 @@ QList<StatementRow> statement(const QString& contractNo, const QString& name, co
         QString title;
         QStringList heads;
         QString rows;
-        QList<Shown> columns;
+        QList<DocField> columns;
         QString sum;
         QString label;
     };
@@ -262,13 +262,13 @@ QList<StatementRow> statement(const QString& contractNo, const QString& name, co
     };
     for (const Section& s : sections) {
         QList<K> kinds;
-        for (const Shown& c : s.columns)
-            kinds << c.kind;
+        for (const DocField& c : s.columns)
+            kinds << c.kind();
         kinds.resize(s.heads.size(), K::Text);
         const QList<StatementRow> rows = Records(s.rows, {no}, [&](const RowReader& r) {
             StatementRow row;
-            for (const Shown& c : s.columns)
-                row.cells << (c.kind == K::Money ? Num::moneyShown(r.shown(c.column)) : r.shown(c.column));
+            for (const DocField& c : s.columns)
+                row.cells << (c.isMoney() ? Num::moneyShown(r.shown(c.column)) : r.shown(c.column));
             row.cells.resize(s.heads.size());
             row.kinds = kinds;
             return row;

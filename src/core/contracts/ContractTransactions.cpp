@@ -82,7 +82,7 @@ StoreOutcome saveClaim(const Claim& c, Op op) {
         {C::contract, t(c.contract)},         {C::serial, c.serial},        {C::item, itemNo},
         {C::quantity, c.quantity.toDouble()}, {C::amount, money(c.amount)}, {C::date, c.date},
         {C::manager, t(c.manager)},           {C::note, t(c.note)},         {C::site, t(c.site)}};
-    return writeRow({C::table, row.columns, row.values, {C::site}, {}, true}, op);
+    return writeRow({C::table, row.columns, row.values, {C::site}, {}, true, addClaimItemColumns}, op);
 }
 
 StoreOutcome saveReward(const Reward& r, Op op) {
