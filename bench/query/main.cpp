@@ -183,10 +183,7 @@ double bareOrderBy(const QString& path, const QString& key) {
     return ms;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using BenchRounds::median;
 
 struct Result {
     int rows = 0;

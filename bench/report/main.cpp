@@ -235,11 +235,7 @@ int main(int argc, char** argv) {
             report.writePdf(dir.filePath(QStringLiteral("jcmx.pdf")), progress.step());
             longestPdf = watch.longestMs();
         }
-        const auto median = [](std::vector<double> v) {
-            BenchRounds::Spread s{std::move(v)};
-            std::sort(s.ms.begin(), s.ms.end());
-            return s.median();
-        };
+        using BenchRounds::median;
         const double total = whole.program.median() / 1000;
         std::printf("%8d %6d %9.2f %9.2f %9.2f %6.2fx %9.3f %11.3f %9.1f %12.1f %10.1f %9.0f\n", n, pages,
                     layout, total - layout, whole.bare.median() / 1000, whole.ratio(), median(filled),

@@ -51,10 +51,7 @@ bool fillReceipts(int lines) {
     return tx.commit();
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using BenchRounds::median;
 
 double timed(const std::function<void()>& f) {
     QElapsedTimer t;

@@ -109,9 +109,9 @@ double timedStart() {
     return shownAt;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? -1 : v[v.size() / 2];
+// -1 for figures never taken.
+double median(const std::vector<double>& v) {
+    return v.empty() ? -1 : BenchRounds::median(v);
 }
 
 double timedPragma(const char* pragma) {

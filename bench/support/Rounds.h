@@ -37,15 +37,23 @@ inline Run timed(std::function<bool()> work, std::function<bool()> after = {},
     };
 }
 
+// The middle of figures already sorted (of the two middle ones, their mean); 0 for none.
+inline double medianOfSorted(const std::vector<double>& v) {
+    if (v.empty()) return 0;
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+inline double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return medianOfSorted(v);
+}
+
 struct Spread {
     std::vector<double> ms; // one figure a round, sorted
     int repeats = 1;        // runs in the shortest round
 
-    double median() const {
-        if (ms.empty()) return 0;
-        const size_t n = ms.size();
-        return n % 2 ? ms[n / 2] : (ms[n / 2 - 1] + ms[n / 2]) / 2;
-    }
+    double median() const { return medianOfSorted(ms); }
     double low() const { return ms.empty() ? 0 : ms.front(); }
     double high() const { return ms.empty() ? 0 : ms.back(); }
     // The rounds' range, lowest to highest, as a share of the median.

@@ -110,5 +110,5 @@ inline void fillReceiptScratchTable() {
 // The user's scratch table as the receipt's own print copy declares it: money to the cent,
 // prices as held.
 inline PrintTable receiptPrint() {
-    return StoreRows::printTable(BulkReceiptStore::docSpec().header + BulkReceiptStore::docSpec().lines);
+    return StoreRows::printTable(BulkReceiptStore::docSpec().fields());
 }

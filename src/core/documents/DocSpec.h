@@ -180,8 +180,10 @@ struct DocSpec {
 
     const DocField* field(const QString& column) const;
     QString label(const QString& column) const;
+    // Its header's fields, then its lines'.
+    QList<DocField> fields() const { return header + lines; }
     // What a print of the document's rows shows of each column (printedKinds of its fields).
-    QHash<QString, DeclaredKind> printedKinds() const { return ::printedKinds(header + lines); }
+    QHash<QString, DeclaredKind> printedKinds() const { return ::printedKinds(fields()); }
 };
 
 // One document in the store's terms: the number, the header values and one map per line,

@@ -464,8 +464,7 @@ DocOutcome save(const DocSpec& docSpec, const DocRecord& given, bool isNew, cons
                           AmountInWords(Num::Decimal::of(doc.header.value(docSpec.wordsAmount))));
 
     QString err;
-    const std::optional<PrintTable> copy =
-        StoreRows::startPrintCopy(docSpec.table, docSpec.header + docSpec.lines, &err);
+    const std::optional<PrintTable> copy = StoreRows::startPrintCopy(docSpec.table, docSpec.fields(), &err);
     if (!copy) return DocOutcome::fail(err);
 
     // The checks read only; the transaction opens once the questions have been answered.
@@ -593,8 +592,7 @@ DocOutcome remove(const DocSpec& docSpec, const QString& given) {
 }
 
 std::optional<PrintTable> writePrintCopy(const DocSpec& docSpec, const DocRecord& doc, QString* error) {
-    std::optional<PrintTable> copy =
-        StoreRows::startPrintCopy(docSpec.table, docSpec.header + docSpec.lines, error);
+    std::optional<PrintTable> copy = StoreRows::startPrintCopy(docSpec.table, docSpec.fields(), error);
     if (!copy) return std::nullopt;
     Transaction tx;
     if (!tx.ok()) return std::nullopt;

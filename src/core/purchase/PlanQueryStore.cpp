@@ -109,7 +109,7 @@ const QList<DocField>& arrivalFields() {
 }
 
 QList<DocField> printFields() {
-    return PlanStore::docSpec().header + PlanStore::docSpec().lines + arrivalFields();
+    return PlanStore::docSpec().fields() + arrivalFields();
 }
 
 std::optional<PrintTable> writePrint(PrintLayout layout, const QList<QVariantMap>& rows, QString* error) {

@@ -64,10 +64,6 @@ QList<ValueKind> recordKinds(const QList<DocField>& declared, const QStringList&
     return kinds;
 }
 
-QList<DocField> declaredBy(const DocSpec& doc) {
-    return doc.header + doc.lines;
-}
-
 Section section(const char* numeral, const char* title, const TableName& table,
                 const QList<DocField>& declared, const char* captions, const QStringList& fields,
                 const QString& summed, const QString& condition = {}, bool byCategory = false) {
@@ -93,7 +89,7 @@ Section losses() {
 
 Section stocktakes() {
     namespace C = Col::Stocktake;
-    return section("六", "盘点明细", C::table, declaredBy(StocktakeStore::docSpec()),
+    return section("六", "盘点明细", C::table, StocktakeStore::docSpec().fields(),
                    "序号|盘点编号|日期|类别|品名|规格|单位|盘点前数量|盘点数量|盘点人|制单人|备注",
                    {C::no, C::date, C::category, C::name, C::grade, C::unit, C::bookQuantity,
                     C::countedQuantity, C::counter, C::maker, C::remark},
@@ -130,7 +126,7 @@ Section sundryMovement(const char* title, const TableName& table, const QList<Do
 
 Section rentalMovement(const char* numeral, const char* title, const char* movement) {
     namespace C = Col::RentalLine;
-    return section(numeral, title, C::table, declaredBy(RentalStore::docSpec()), "",
+    return section(numeral, title, C::table, RentalStore::docSpec().fields(), "",
                    {C::no, C::date, C::movement, C::firm, C::name, C::grade, C::unit, C::quantity, C::total},
                    C::total, QStringLiteral("业务类型 = '%1'").arg(QString::fromUtf8(movement)));
 }
@@ -151,13 +147,13 @@ const Layout& bulk() {
          {{}, 2100},
          {},
          {}},
-        {section("一", "入库明细", Col::BulkReceipt::table, declaredBy(BulkReceiptStore::docSpec()), "",
+        {section("一", "入库明细", Col::BulkReceipt::table, BulkReceiptStore::docSpec().fields(), "",
                  {Col::BulkReceipt::no, Col::BulkReceipt::supplier, Col::BulkReceipt::date,
                   Col::BulkReceipt::name, Col::BulkReceipt::grade, Col::BulkReceipt::quantity,
                   Col::BulkReceipt::load, Col::BulkReceipt::total, Col::BulkReceipt::remark},
                  Col::BulkReceipt::total),
          section(
-             "二", "直进直出明细", Col::DirectDelivery::table, declaredBy(DirectDeliveryStore::docSpec({})),
+             "二", "直进直出明细", Col::DirectDelivery::table, DirectDeliveryStore::docSpec({}).fields(),
              "序号|单据编号|供应商|日期|品名|规格|数量|吨位|总量|工地名称|进度标志|采购经办人|领料人|备注",
              {Col::DirectDelivery::no, Col::DirectDelivery::supplier, Col::DirectDelivery::date,
               Col::DirectDelivery::name, Col::DirectDelivery::grade, Col::DirectDelivery::quantity,
@@ -165,7 +161,7 @@ const Layout& bulk() {
               Col::DirectDelivery::progress, Col::DirectDelivery::buyer, Col::DirectDelivery::receiver,
               Col::DirectDelivery::remark},
              Col::DirectDelivery::total),
-         siteMovement("三", "出库明细", Col::BulkIssue::table, declaredBy(BulkIssueStore::docSpec()),
+         siteMovement("三", "出库明细", Col::BulkIssue::table, BulkIssueStore::docSpec().fields(),
                       "出库编号"),
          siteMovement("四", "退库明细", Col::BulkReturn::table, BulkReturnStore::docSpec().columns,
                       "退库编号"),
@@ -187,19 +183,19 @@ const Layout& sundry() {
          {QStringLiteral("^备注"), 2500},
          {{}, 1600},
          {{}, 1600}},
-        {section("一", "入库明细", Col::SundryReceipt::table, declaredBy(SundryReceiptStore::docSpec()), "",
+        {section("一", "入库明细", Col::SundryReceipt::table, SundryReceiptStore::docSpec().fields(), "",
                  {Col::SundryReceipt::no, Col::SundryReceipt::date, Col::SundryReceipt::name,
                   Col::SundryReceipt::grade, Col::SundryReceipt::quantity, Col::SundryReceipt::handler,
                   Col::SundryReceipt::maker, fixed(u"无"), Col::SundryReceipt::remark},
                  Col::SundryReceipt::quantity),
-         section("二", "直进直出明细", Col::SundryDirect::table, declaredBy(SundryDirectStore::docSpec({})),
+         section("二", "直进直出明细", Col::SundryDirect::table, SundryDirectStore::docSpec({}).fields(),
                  "序号|单据编号|日期|供应商|品名|规格|数量|采购人|领料人|工地名称|进度标志",
                  {Col::SundryDirect::no, Col::SundryDirect::date, Col::SundryDirect::supplier,
                   Col::SundryDirect::name, Col::SundryDirect::grade, Col::SundryDirect::quantity,
                   Col::SundryDirect::handler, Col::SundryDirect::receiver, Col::SundryDirect::site,
                   Col::SundryDirect::progress},
                  Col::SundryDirect::quantity),
-         sundryMovement("出库明细", Col::SundryIssue::table, declaredBy(SundryIssueStore::docSpec()),
+         sundryMovement("出库明细", Col::SundryIssue::table, SundryIssueStore::docSpec().fields(),
                         "出库编号"),
          sundryMovement("退库明细", Col::SundryReturn::table, SundryRegisterStore::returnSpec().columns,
                         "退库编号"),

@@ -20,7 +20,7 @@ struct Row {
     enum class Kind { Title, Caption, Data, Subtotal };
     Kind kind;
     QStringList cells;
-    // What each cell holds: a record's 序号 and quantities (as the schema types its columns) and
+    // What each cell holds: a record's 序号 and quantities (as its document declares them) and
     // a subtotal are numbers, the rest text.
     QList<ValueKind> kinds = {};
 };

@@ -207,7 +207,9 @@ Settled settle(const Settlement& s) {
         return out;
     }
     QString err;
-    if (!CreateFindTable(QStringLiteral("供应商结算表"), FindTable(), &err)) {
+    const std::optional<PrintTable> copy =
+        StoreRows::startPrintCopy(QStringLiteral("供应商结算表"), settlementFields(), &err);
+    if (!copy) {
         out.outcome = StoreOutcome::fail(err);
         return out;
     }
@@ -271,7 +273,7 @@ Settled settle(const Settlement& s) {
         if (StoreOutcome r = lengths(QStringLiteral("供应商结算表"), cols, vals, cols); !r) return r;
         QString e;
         if (!StoreRows::insert(QStringLiteral("供应商结算表"), cols, vals, &e)) return StoreOutcome::fail(e);
-        if (!StoreRows::insert(FindTable(), cols, vals, &e)) return StoreOutcome::fail(e);
+        if (!StoreRows::insert(copy->table, cols, vals, &e)) return StoreOutcome::fail(e);
 
         MoneyLedger::Entry entry;
         entry.date = s.date;
@@ -283,7 +285,7 @@ Settled settle(const Settlement& s) {
         entry.site = site;
         if (const QString m = MoneyLedger::tooLong(entry); !m.isEmpty()) return StoreOutcome::refuse(m);
         if (!MoneyLedger::append(entry, &e)) return StoreOutcome::fail(e);
-        return commit(tx).withPrint(StoreRows::printTable(settlementFields()));
+        return commit(tx).withPrint(*copy);
     });
     return out;
 }
