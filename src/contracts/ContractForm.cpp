@@ -83,10 +83,6 @@ HeaderField contractInput(const char* column, const char* name, const char* labe
             .listColumn = listColumn};
 }
 
-HeaderField moneyInput(HeaderField f) {
-    return declaredBy(f, ContractStore::contractFields());
-}
-
 HeaderField contractRequired(HeaderField f, const QString& message) {
     f.required = message;
     return f;
@@ -138,12 +134,15 @@ QList<HeaderField> contractFields() {
     note.length = 250;
     out << trade << scope << address << contractInput("总量", "Txt(3)", "面积或工作量：", 11, 0)
         << contractInput("单价", "Txt(4)", "合同单价：", 11, 2)
-        << moneyInput(contractInput("合同金额", "Txt(5)", "合同金额：", 12, 0))
+        << contractInput("合同金额", "Txt(5)", "合同金额：", 12, 0)
         << day("开始时间", "DTP(0)", "施工开始时间：", 13, 0)
         << day("结束时间", "DTP(1)", "施工结束时间：", 13, 2)
         << day("签订日期", "DTP(2)", "合同签订日期：", 14, 0)
-        << moneyInput(contractInput("质保金", "Txt(7)", "质量保证金：", 14, 2))
+        << contractInput("质保金", "Txt(7)", "质量保证金：", 14, 2)
         << contractInput("付款限额", "Txt(18)", "付款限额：", 15, 0) << note;
+    // What each figure holds, as the store declares it.
+    for (HeaderField& f : out)
+        f = declaredBy(f, ContractStore::contractFields());
     return out;
 }
 

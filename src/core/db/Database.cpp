@@ -9,6 +9,7 @@
 #include "core/db/FullCheck.h"
 #include "core/db/QueryHelpers.h"
 #include "core/db/ReceiptAverages.h"
+#include "core/db/Recovery.h"
 #include "core/db/SchemaDef.h"
 #include "core/db/Sql.h"
 
@@ -610,12 +611,8 @@ bool RestoreDatabaseFrom(const QString& path, const QString& keepAs, QString* er
     }
     if (hotJournalBeside(path, error)) return false;
     // The chosen file stays as it is: what is checked, tried and copied is a copy of it.
-    const QString work = FileCommit::partialPath(live.databaseName() + QStringLiteral("-restore"));
-    const auto dropWork = [&] {
-        QFile::remove(work);
-        for (const char* suffix : {"-journal", "-wal", "-shm"})
-            QFile::remove(work + QLatin1String(suffix));
-    };
+    const QString work = Recovery::restoreWorkPath(live.databaseName());
+    const auto dropWork = [&] { Recovery::removeWithJournals(work); };
     dropWork();
     if (!AppPaths::copyOwnerOnly(path, work, error) || !PrepareDatabaseCopy(work, error)) {
         dropWork();

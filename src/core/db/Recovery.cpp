@@ -66,12 +66,18 @@ QStringList leftoversOf(const QString& dbPath) {
 }
 
 void removeUnfinishedCopies(const QString& dbPath) {
-    for (const QString& copy :
-         {FileCommit::partialPath(dbPath + QStringLiteral("-restore")), FileCommit::partialPath(dbPath)}) {
-        QFile::remove(copy);
-        for (const char* suffix : kJournalSuffixes)
-            QFile::remove(copy + QLatin1String(suffix));
-    }
+    for (const QString& copy : {restoreWorkPath(dbPath), FileCommit::partialPath(dbPath)})
+        removeWithJournals(copy);
+}
+
+QString restoreWorkPath(const QString& dbPath) {
+    return FileCommit::partialPath(dbPath + QStringLiteral("-restore"));
+}
+
+void removeWithJournals(const QString& path) {
+    QFile::remove(path);
+    for (const char* suffix : kJournalSuffixes)
+        QFile::remove(path + QLatin1String(suffix));
 }
 
 QString keepAside(const QString& dbPath, QString* error) {

@@ -22,6 +22,10 @@ QStringList leftoversOf(const QString& dbPath);
 // (".Corvane.db-restore.part") and the repair's copy (".Corvane.db.part"), with their journals.
 // Neither is then the only copy of anything: the chosen file and the database itself remain.
 void removeUnfinishedCopies(const QString& dbPath);
+// Where a restore checks and prepares its copy of the chosen file, beside the database.
+QString restoreWorkPath(const QString& dbPath);
+// Removes the file and the journal files SQLite keeps beside it.
+void removeWithJournals(const QString& path);
 
 // Gives the file, with the journal files SQLite keeps beside it, a second name of its own
 // beside it ("Corvane.damaged-20140701-090000.db") by a hard link (or a copy where the disk has
