@@ -419,11 +419,7 @@ private slots:
         prepare();
         RegisterDriver<Kind::Expense> d(env);
         d.find();
-        env.prompts.clear();
-        d.press(QStringLiteral("删除"));
-        QCOMPARE(env.prompts.texts(),
-                 QStringList{QStringLiteral(
-                     "请在列表中选择您要删除的记录，如果没有请先查询出要删除的记录再进行删除操作！")});
+        FormSteps::deleteAsksForARecord(env, [&] { d.press(QStringLiteral("删除")); });
         d.press(QStringLiteral("重置"));
         d.press(QStringLiteral("添加"));
         d.enter(QStringLiteral("办公费"), QStringLiteral("1"), QStringLiteral("现金"),

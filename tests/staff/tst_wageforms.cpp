@@ -140,11 +140,7 @@ private slots:
             d.press(QStringLiteral("查找"));
             QCOMPARE(d.list()->rows(), 2);
             QCOMPARE(d.txt(0)->text(), QString());
-            env.prompts.clear();
-            d.press(QStringLiteral("删除"));
-            QCOMPARE(env.prompts.texts(),
-                     QStringList{QStringLiteral(
-                         "请在列表中选择您要删除的记录，如果没有请先查询出要删除的记录再进行删除操作！")});
+            FormSteps::deleteAsksForARecord(env, [&] { d.press(QStringLiteral("删除")); });
             QCOMPARE(TestRows::count(QStringLiteral("SELECT count(*) FROM %1").arg(table)), 1);
             FormSteps::clickCell(d.list(), 1, 1);
             env.prompts.clear();

@@ -211,6 +211,15 @@ inline void emptiedFormPrintsTheSavedSlip(TestEnv& env, int paper, const QString
     QCOMPARE(env.prompts.texts(), QStringList());
 }
 
+// 删除 pressed (`del`) with no record chosen in the register's list: the form asks for one first.
+inline void deleteAsksForARecord(TestEnv& env, const std::function<void()>& del) {
+    env.prompts.clear();
+    del();
+    QCOMPARE(env.prompts.texts(),
+             QStringList{QStringLiteral(
+                 "请在列表中选择您要删除的记录，如果没有请先查询出要删除的记录再进行删除操作！")});
+}
+
 // Opened from the menu item or toolbar entry `opener`, the form shows with its caption; a user
 // who holds only `otherRight` is refused it.
 inline void opensWithItsRightOnly(TestEnv& env, const QString& opener, const QString& form,

@@ -237,11 +237,8 @@ private slots:
         d.find();
         QCOMPARE(d.list()->rows(), 3);
         QCOMPARE(d.txt(0)->text(), QString());
-        env.prompts.clear();
-        d.press(QStringLiteral("删除"));
-        QCOMPARE(env.prompts.texts(),
-                 QStringList{QStringLiteral(
-                     "请在列表中选择您要删除的记录，如果没有请先查询出要删除的记录再进行删除操作！")});
+        FormDriver<TripRegisterForm>& form = d;
+        FormSteps::deleteAsksForARecord(env, [&] { form.press(QStringLiteral("删除")); });
         QCOMPARE(trips().size(), 2);
 
         clickCell(d.list(), 1, 1);
