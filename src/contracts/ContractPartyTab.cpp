@@ -116,6 +116,7 @@ ContractPartyTab::ContractPartyTab(QWidget* form)
         {QStringLiteral("^备注"), 3000},     {QStringLiteral("^法人代表"), 2000},
         {QStringLiteral("^法人职务"), 2000}, {QStringLiteral("^邮政编号"), 2500}};
     FlexGrid* grid = ContractParts::grid(this, QStringLiteral("MSFZT"), columns);
+    grid->setKeyColumns({1}); // a party's name shows whole
 
     MasterRegisterList::Setup s;
     s.fields = contractPartyFields();

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTest>
 #include <memory>
 
@@ -24,12 +25,18 @@ const int kLeastUsableHeight = 728;
 const QSize kFrame(4, 34);
 
 // Records whose names and numbers are as long as a clerk's get: a supplier of every kind, a
-// site, a person, a 19-digit account; and a subcontract with its dealings.
+// site with its contractor, a person, a 19-digit account, a contract party; and a subcontract
+// with its dealings.
 void longKeys() {
     ContractFixture::world();
     ContractFixture::dealings();
+    QVERIFY(ContractStore::saveParty(
+        ContractFixture::party(QStringLiteral("FBS003"), QStringLiteral("杭州宏达建筑劳务分包有限公司")),
+        ContractStore::Insert));
     SupplierRows::addSupplier(1, QStringLiteral("杭州宏达建筑材料有限公司"), QStringLiteral("11111"));
     TestRows::addSite(2, QStringLiteral("城南经济开发区二期安置房工地"));
+    TestRows::exec(QStringLiteral("INSERT INTO 承包商 (工地编号, 承包商编号, 承包商名称) VALUES (2, 1, ?)"),
+                   {QStringLiteral("浙江欧阳建国建筑劳务班组")});
     TestRows::addStaff(1, QStringLiteral("欧阳建国"));
     registerAccount(QStringLiteral("2001209001234567890"), QStringLiteral("中国建设银行城东支行"));
 }
@@ -56,6 +63,21 @@ QStringList cutKeys(QWidget* form) {
         if (box->isVisibleTo(form) && box->echoMode() == QLineEdit::Normal && !box->text().isEmpty() &&
             !box->parentWidget()->inherits("QAbstractSpinBox") && !box->parentWidget()->inherits("QComboBox"))
             if (const QString c = ShownWhole::box(box); !c.isEmpty()) cut << c;
+    return cut;
+}
+
+// The key texts cut on every tab of the form, each tab shown in turn as a clerk opens it.
+QStringList cutKeysOnEveryTab(QWidget* form) {
+    QStringList cut = cutKeys(form);
+    for (QTabWidget* tabs : form->findChildren<QTabWidget*>()) {
+        const int shown = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (i == shown || !tabs->isTabEnabled(i) || !tabs->isTabVisible(i)) continue;
+            tabs->setCurrentIndex(i);
+            cut << cutKeys(form);
+        }
+        tabs->setCurrentIndex(shown);
+    }
     return cut;
 }
 
@@ -91,7 +113,8 @@ private slots:
 
     // Every form, on a 1366×768 screen over records with long names and numbers, shows what its
     // rows and boxes are whole: each list's names, numbers and accounts in its columns (the
-    // columns that say what a row is in view), and every box its text, as it opens and after 添加.
+    // columns that say what a row is in view), and every box its text, on every tab as it opens
+    // and after 添加.
     void keyTextsShowWhole_data() {
         QTest::addColumn<QString>("name");
         QStringList names = FormRegistry::instance().names();
@@ -108,7 +131,7 @@ private slots:
         QVERIFY(form);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        QStringList cut = cutKeys(form.get());
+        QStringList cut = cutKeysOnEveryTab(form.get());
         if (QAction* add = form->findChild<QAction*>(QStringLiteral("添加")); add && add->isEnabled()) {
             add->trigger();
             cut << cutKeys(form.get());
