@@ -11,7 +11,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QLineEdit>
-#include <QTabWidget>
+#include <QStackedWidget>
 #include <QTest>
 #include <memory>
 
@@ -66,17 +66,18 @@ QStringList cutKeys(QWidget* form) {
     return cut;
 }
 
-// The key texts cut on every tab of the form, each tab shown in turn as a clerk opens it.
-QStringList cutKeysOnEveryTab(QWidget* form) {
+// The key texts cut on every page of the form (each tab, each pane a tree switches to), each
+// page shown in turn as a clerk opens it.
+QStringList cutKeysOnEveryPage(QWidget* form) {
     QStringList cut = cutKeys(form);
-    for (QTabWidget* tabs : form->findChildren<QTabWidget*>()) {
-        const int shown = tabs->currentIndex();
-        for (int i = 0; i < tabs->count(); ++i) {
-            if (i == shown || !tabs->isTabEnabled(i) || !tabs->isTabVisible(i)) continue;
-            tabs->setCurrentIndex(i);
+    for (QStackedWidget* pages : form->findChildren<QStackedWidget*>()) {
+        const int shown = pages->currentIndex();
+        for (int i = 0; i < pages->count(); ++i) {
+            if (i == shown) continue;
+            pages->setCurrentIndex(i);
             cut << cutKeys(form);
         }
-        tabs->setCurrentIndex(shown);
+        pages->setCurrentIndex(shown);
     }
     return cut;
 }
@@ -113,7 +114,7 @@ private slots:
 
     // Every form, on a 1366×768 screen over records with long names and numbers, shows what its
     // rows and boxes are whole: each list's names, numbers and accounts in its columns (the
-    // columns that say what a row is in view), and every box its text, on every tab as it opens
+    // columns that say what a row is in view), and every box its text, on every page as it opens
     // and after 添加.
     void keyTextsShowWhole_data() {
         QTest::addColumn<QString>("name");
@@ -131,7 +132,7 @@ private slots:
         QVERIFY(form);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        QStringList cut = cutKeysOnEveryTab(form.get());
+        QStringList cut = cutKeysOnEveryPage(form.get());
         if (QAction* add = form->findChild<QAction*>(QStringLiteral("添加")); add && add->isEnabled()) {
             add->trigger();
             cut << cutKeys(form.get());
