@@ -622,6 +622,11 @@ void moneyBox(QLineEdit* box) {
         const QString shown = Num::moneyShown(text);
         if (shown != text) box->setText(shown);
     });
+    // A typed amount is taken to the cent when the box is left, as its save stores it.
+    QObject::connect(box, &QLineEdit::editingFinished, box, [box] {
+        if (box->isReadOnly() || !Num::isNumber(box->text())) return;
+        if (const QString shown = Num::moneyShown(box->text()); shown != box->text()) box->setText(shown);
+    });
     if (const QString shown = Num::moneyShown(box->text()); shown != box->text()) box->setText(shown);
 }
 

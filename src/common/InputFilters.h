@@ -81,7 +81,7 @@ bool checkNumbers(QWidget* form);
 
 // A box of an amount: a number the form writes into it (a proposal, a sum, a loaded record) shows
 // to the cent with both places ("2900" -> "2900.00", "3236.825" -> "3236.83"); what the user types
-// stays as typed.
+// stays as typed while the box is being typed in, and shows to the cent once it is left.
 void moneyBox(QLineEdit* box);
 
 // True when the box's trimmed text is a date the program reads; otherwise the two-line
@@ -114,7 +114,8 @@ void dateBox(QLineEdit* box);
 void keepWholeSelection(QWidget* box);
 // Puts a value the form proposes into a box the clerk is expected to change: the whole proposal is
 // selected whenever the box gets the focus while it holds it (by the mouse or the keyboard), so
-// typing replaces it.
+// typing replaces it. A form that proposes as the box gets the focus sets the box up with
+// keepWholeSelection first: a filter installed while an event is delivered sees that event again.
 void propose(QLineEdit* box, const QString& text);
 
 // Escape closes an open list or editor of the dialog, never the dialog while one of its boxes holds

@@ -374,6 +374,9 @@ ContractDealTab::ContractDealTab(Kind kind, QWidget* parent) : QWidget(parent), 
     m_label->setObjectName(QStringLiteral("LabJS(%1)").arg(s.label));
     const int dateRow = m_list->fields().fields().last().row;
     g->addWidget(m_label, dateRow, 3);
+    // The amount the tab proposes keeps its whole selection; set up before the tab watches the box,
+    // as a filter installed while the box's focus is being delivered would see that event again.
+    if (QLineEdit* amount = line(kAmount)) InputFilters::keepWholeSelection(amount);
     for (const HeaderField& f : m_list->fields().fields())
         m_list->fields().widgetOf(f)->installEventFilter(this);
 
@@ -497,15 +500,18 @@ bool ContractDealTab::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
         // Only the user's own step into the contract box lists the site's contracts.
         if (is(kContract) && InputFilters::enteredByHand(event)) contractFocused();
+        // The amount is proposed as the product, wholly selected, so that typing replaces it.
         if (m_kind == Variations && is(kAmount) && !text(kQuantity).isEmpty() &&
             !text(QStringLiteral("单价")).isEmpty())
-            setText(kAmount,
-                    Num::productText(text(kQuantity), text(QStringLiteral("单价")), Num::Decimal::kMoney));
+            InputFilters::propose(
+                line(kAmount),
+                Num::productText(text(kQuantity), text(QStringLiteral("单价")), Num::Decimal::kMoney));
         if (m_kind == Claims && is(kAmount)) {
             const QString cost = text(QStringLiteral("成本单价"));
             if (cost.trimmed().isEmpty()) Prompt::message(QStringLiteral("成本单价不能为空！"));
             if (text(kQuantity).trimmed().isEmpty()) Prompt::message(QStringLiteral("索赔数量不能为空！"));
-            setText(kAmount, Num::productText(cost, text(kQuantity), Num::Decimal::kMoney));
+            InputFilters::propose(line(kAmount),
+                                  Num::productText(cost, text(kQuantity), Num::Decimal::kMoney));
         }
         if (m_kind == Payments && is(kAmount)) paymentAmountFocused();
         if (m_kind == Payments && is(kWords)) setText(kWords, AmountInWords(Num::moneyOf(text(kAmount))));

@@ -330,12 +330,15 @@ private slots:
         typeInto(d.line(QStringLiteral("TxtBG(4)")), QStringLiteral("80"));
         d.line(QStringLiteral("TxtBG(5)"))->setFocus();
         QCOMPARE(d.line(QStringLiteral("TxtBG(5)"))->text(), QStringLiteral("1000.00"));
+        // The product is a proposal: typed over, the clerk's own amount is saved.
+        QTest::keyClicks(d.line(QStringLiteral("TxtBG(5)")), QStringLiteral("950"));
+        QCOMPARE(d.line(QStringLiteral("TxtBG(5)"))->text(), QStringLiteral("950"));
         env.prompts.clear();
         env.prompts.no();
         d.press(QStringLiteral("TobarBG"), u"保存");
         QCOMPARE(rows(QStringLiteral("SELECT 变更性质, 数量, 金额, 项目经理, 登记日期 FROM 合同变更表")),
-                 QStringList{QStringLiteral("减少|12.5|1000|vorel|2014-07-01")});
-        QCOMPARE(ContractStore::payable(QStringLiteral("HT001")).toDouble(), 74000.0);
+                 QStringList{QStringLiteral("减少|12.5|950|vorel|2014-07-01")});
+        QCOMPARE(ContractStore::payable(QStringLiteral("HT001")).toDouble(), 74050.0);
     }
 
     // A contract naming a party that is not registered: the lookup's message, then the save's
@@ -419,6 +422,7 @@ private slots:
         typeInto(d.line(QStringLiteral("TxtSp(4)")), QStringLiteral("4"));
         d.line(QStringLiteral("TxtSp(5)"))->setFocus();
         QCOMPARE(d.line(QStringLiteral("TxtSp(5)"))->text(), QStringLiteral("200.00"));
+        QCOMPARE(d.line(QStringLiteral("TxtSp(5)"))->selectedText(), QStringLiteral("200.00"));
         d.combo(QStringLiteral("CmbSp(1)"))->setEditText(QStringLiteral("窝工"));
         env.prompts.clear();
         d.press(QStringLiteral("TobarSP"), u"保存");

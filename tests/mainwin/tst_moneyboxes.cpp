@@ -9,7 +9,8 @@
 #include <memory>
 
 // The amount boxes of the forms show what the form writes into them to the cent, as the lists
-// beside them do; what the user types stays as typed until the form writes it again.
+// beside them do; what the user types stays as typed until the box is left or the form writes it
+// again.
 class TstMoneyBoxes : public QObject {
     Q_OBJECT
 
@@ -47,8 +48,15 @@ private slots:
         line->clear();
         line->setEnabled(true);
         line->setReadOnly(false);
-        QTest::keyClicks(line, QStringLiteral("12.5"));
-        QCOMPARE(line->text(), QStringLiteral("12.5"));
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        line->setFocus();
+        QTest::keyClicks(line, QStringLiteral("12.505"));
+        QCOMPARE(line->text(), QStringLiteral("12.505"));
+        // Left, the amount shows to the cent, as it is saved.
+        QTest::keyClick(line, Qt::Key_Tab);
+        QVERIFY(!line->hasFocus());
+        QCOMPARE(line->text(), QStringLiteral("12.51"));
     }
 };
 
