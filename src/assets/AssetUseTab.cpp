@@ -203,6 +203,8 @@ AssetUseTab::AssetUseTab(QWidget* parent) : QWidget(parent) {
         m_list->setText(U::left, DateUtil::shortDate(d));
         computeDepreciation();
     });
+    // Worked out as the box is entered, a proposal the clerk may type over.
+    InputFilters::keepWholeSelection(m_list->line(U::depreciation));
     InputFilters::onEnter(m_list->field(U::depreciation), [this] { computeDepreciation(); });
 }
 
@@ -246,7 +248,8 @@ void AssetUseTab::computeDepreciation() {
                   qty = m_list->text(U::quantity), daily = m_list->text(U::daily);
     if (!dayOf(left).isValid() || arrived.isEmpty() || qty.trimmed().isEmpty() || daily.trimmed().isEmpty())
         return;
-    m_list->setText(U::depreciation, Num::moneyText(S::depreciationFor(qty, daily, arrived, left)));
+    InputFilters::propose(m_list->line(U::depreciation),
+                          Num::moneyText(S::depreciationFor(qty, daily, arrived, left)));
 }
 
 bool AssetUseTab::checkLeaveDate() {

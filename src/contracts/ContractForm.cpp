@@ -376,11 +376,14 @@ QWidget* ContractForm::buildContract() {
             [this] { loadParty(QStringLiteral("甲方")); });
     connect(m_contract.comboOf(QStringLiteral("乙方编号")), &QComboBox::activated, this,
             [this] { loadParty(QStringLiteral("乙方")); });
-    InputFilters::onEnter(contractField(QStringLiteral("合同金额")), [this] {
+    // 总量 × 单价 is proposed as the amount when the box is entered; typing replaces it.
+    auto* amount = qobject_cast<QLineEdit*>(contractField(QStringLiteral("合同金额")));
+    InputFilters::keepWholeSelection(amount);
+    InputFilters::onEnter(amount, [this, amount] {
         const QString q = contractText(QStringLiteral("总量")).trimmed();
         const QString p = contractText(QStringLiteral("单价")).trimmed();
         if (!q.isEmpty() && !p.isEmpty())
-            setContractText(QStringLiteral("合同金额"), Num::productText(q, p, Num::Decimal::kMoney));
+            InputFilters::propose(amount, Num::productText(q, p, Num::Decimal::kMoney));
     });
 
     // The contract typed here is asked about while this is the tab in use.

@@ -121,6 +121,9 @@ private slots:
         d.leave(QDate(2014, 6, 25));
         QCOMPARE(d.line(QStringLiteral("dtptxt"))->text(), QStringLiteral("2014-06-25"));
         QCOMPARE(d.line(QStringLiteral("TxtZJ(5)"))->text(), QStringLiteral("200.00"));
+        // Entered, the worked-out depreciation is a proposal selected whole.
+        d.line(QStringLiteral("TxtZJ(5)"))->setFocus();
+        QCOMPARE(d.line(QStringLiteral("TxtZJ(5)"))->selectedText(), QStringLiteral("200.00"));
         PrintGate::ScopedPrinterCount printers(1);
         QString name, text;
         env.dialogs.then(previewRead(&name, &text));

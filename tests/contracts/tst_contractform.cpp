@@ -172,6 +172,7 @@ private slots:
         typeInto(d.line(QStringLiteral("Txt(4)")), QStringLiteral("2.5"));
         d.line(QStringLiteral("Txt(5)"))->setFocus();
         QCOMPARE(d.line(QStringLiteral("Txt(5)"))->text(), QStringLiteral("3000.00"));
+        QCOMPARE(d.line(QStringLiteral("Txt(5)"))->selectedText(), QStringLiteral("3000.00"));
         typeInto(d.line(QStringLiteral("Txt(18)")), QStringLiteral("80"));
         // The end date is still blank.
         d.press(QStringLiteral("Tobar2"), u"保存");
