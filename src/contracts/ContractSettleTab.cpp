@@ -134,6 +134,9 @@ ContractSettleTab::ContractSettleTab(MasterRegisterList* modes, QWidget* parent)
         }
         ++row;
     }
+    // The settled amount is worked out as the box is entered, a proposal selected whole (its
+    // selection kept from the start, not set up while its focus is delivered).
+    InputFilters::keepWholeSelection(field(kSettled));
     field(kSettled)->installEventFilter(this);
     InputFilters::NumKeyOnly(field(kSettled), InputFilters::Sign::Allowed, InputFilters::Message::Plain,
                              kSettled);
@@ -222,7 +225,7 @@ bool ContractSettleTab::eventFilter(QObject* watched, QEvent* event) {
             const Num::Decimal sum = n("合同金额") - n("质保金") + n("合同变更增项金额") -
                                      n("合同变更减项金额") - n("合同索赔金额") + n("合同奖励金额") -
                                      n("合同付款金额");
-            setText(kSettled, Num::moneyText(sum));
+            InputFilters::propose(m_fields.lineOf(kSettled), Num::moneyText(sum));
         }
     }
     return QWidget::eventFilter(watched, event);

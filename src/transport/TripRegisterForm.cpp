@@ -184,7 +184,8 @@ void TripRegisterForm::carrierLeft() {
 void TripRegisterForm::priceLeft() {
     const QString qty = m_qty->text().trimmed(), price = m_price->currentText().trimmed();
     if (qty.isEmpty() || price.isEmpty()) return;
-    m_amount->setText(Num::productText(qty, price, Num::Decimal::kMoney));
+    // A proposal the clerk may type over: selected whole when the box is entered.
+    InputFilters::propose(m_amount, Num::productText(qty, price, Num::Decimal::kMoney));
 }
 
 void TripRegisterForm::completeEntry() {

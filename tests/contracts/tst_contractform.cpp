@@ -503,6 +503,9 @@ private slots:
         d.combo(QStringLiteral("CmbJsGd"))->setEditText(kSite);
         d.choose(QStringLiteral("CmbJS"), QStringLiteral("HT001"));
         QCOMPARE(d.line(QStringLiteral("TxtJS(8)"))->text(), QStringLiteral("95800.00"));
+        // Entered, the amount is worked out again and proposed, selected whole.
+        d.line(QStringLiteral("TxtJS(8)"))->setFocus();
+        QCOMPARE(d.line(QStringLiteral("TxtJS(8)"))->selectedText(), QStringLiteral("95800.00"));
         QCOMPARE(d.w<QLabel>(QStringLiteral("LabJS(1)"))->text(), QStringLiteral("未结算"));
         auto* statement = d.w<FlexGrid>(QStringLiteral("MSFJS"));
         QVERIFY(statement->rows() > 5);

@@ -97,6 +97,8 @@ private slots:
         d.cmb(3)->setFocus();
         d.txt(6)->setFocus();
         QCOMPARE(d.txt(6)->text(), QStringLiteral("35.00"));
+        // the amount worked out is a proposal, selected whole as its box is entered
+        QCOMPARE(d.txt(6)->selectedText(), QStringLiteral("35.00"));
         d.confirm(true);
         QCOMPARE(env.prompts.last(), QStringLiteral("是否继续增加?"));
         QCOMPARE(d.txt(0)->text(), QStringLiteral("43"));
