@@ -116,6 +116,8 @@ WageForm::WageForm(QWidget* parent) : ListEntryForm(wageSetup(), parent) {
     });
     for (QLineEdit* box : {m_amount, m_repaid, m_base, m_bonus, m_deduct, m_days})
         InputFilters::NumKeyOnly(box, InputFilters::Sign::Refused, InputFilters::Message::Exclaim);
+    // The amount proposed on entry keeps its whole selection, set up before the form watches it.
+    InputFilters::keepWholeSelection(m_amount);
     for (QLineEdit* box :
          {m_amount, m_words, m_days, m_bank, m_account, m_bill, m_repaid, m_base, m_bonus, m_deduct})
         box->installEventFilter(this);

@@ -243,6 +243,8 @@ SupplierPaymentTab::SupplierPaymentTab(QWidget* parent) : QWidget(parent) {
     m_list->placeFields(g, {history});
 
     QLineEdit* amount = m_list->line(P::amount);
+    // The amount proposed on entry keeps its whole selection, set up before the tab watches it.
+    InputFilters::keepWholeSelection(amount);
     for (QWidget* w : {static_cast<QWidget*>(amount), m_list->field(P::words)})
         w->installEventFilter(this);
     connect(m_list->combo(P::method), &QComboBox::activated, this, [this] { methodChosen(); });
