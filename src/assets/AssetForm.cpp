@@ -288,9 +288,7 @@ QWidget* AssetForm::buildPurchases() {
         GeneralChooser::pickBankInto(m_purchases->line(QStringLiteral("银行")),
                                      m_purchases->line(QStringLiteral("银行帐号")));
     });
-    // The amount is proposed as 数量 × 单价 when the box is entered (its whole selection kept from
-    // the start, not set up while its focus is delivered).
-    InputFilters::keepWholeSelection(m_purchases->line(kBuyAmount));
+    // The amount is proposed as 数量 × 单价 when the box is entered.
     InputFilters::onEnter(m_purchases->field(kBuyAmount), [this] {
         const QString q = m_purchases->text(kBuyQty), p = m_purchases->text(kBuyPrice);
         if (!q.trimmed().isEmpty() && !p.trimmed().isEmpty())

@@ -204,7 +204,6 @@ AssetUseTab::AssetUseTab(QWidget* parent) : QWidget(parent) {
         computeDepreciation();
     });
     // Worked out as the box is entered, a proposal the clerk may type over.
-    InputFilters::keepWholeSelection(m_list->line(U::depreciation));
     InputFilters::onEnter(m_list->field(U::depreciation), [this] { computeDepreciation(); });
 }
 

@@ -616,18 +616,18 @@ bool checkNumbers(QWidget* form) {
 
 void moneyBox(QLineEdit* box) {
     if (!box) return;
-    QObject::connect(box, &QLineEdit::textChanged, box, [box](const QString& text) {
+    const auto showToTheCent = [box] {
+        if (const QString shown = Num::moneyShown(box->text()); shown != box->text()) box->setText(shown);
+    };
+    QObject::connect(box, &QLineEdit::textChanged, box, [box, showToTheCent] {
         // A typed text leaves the box modified; a text the form set does not.
-        if (box->isModified()) return;
-        const QString shown = Num::moneyShown(text);
-        if (shown != text) box->setText(shown);
+        if (!box->isModified()) showToTheCent();
     });
     // A typed amount is taken to the cent when the box is left, as its save stores it.
-    QObject::connect(box, &QLineEdit::editingFinished, box, [box] {
-        if (box->isReadOnly() || !Num::isNumber(box->text())) return;
-        if (const QString shown = Num::moneyShown(box->text()); shown != box->text()) box->setText(shown);
+    QObject::connect(box, &QLineEdit::editingFinished, box, [box, showToTheCent] {
+        if (!box->isReadOnly() && Num::isNumber(box->text())) showToTheCent();
     });
-    if (const QString shown = Num::moneyShown(box->text()); shown != box->text()) box->setText(shown);
+    showToTheCent();
 }
 
 bool DateTextCheck(const QString& text) {
@@ -675,42 +675,52 @@ namespace {
 // The text a box was proposed, selected whole while the box holds it.
 constexpr char kProposal[] = "corvaneProposal";
 
+// The boxes that keep a whole selection are marked; one filter on the application watches them
+// all. A filter on the box itself, installed while the box's focus is being delivered (a form
+// proposing as its box is entered), would make Qt hand that event to the form's filter again.
+constexpr char kKeepsWhole[] = "corvaneKeepsWhole";
+constexpr char kClicked[] = "corvaneClickedSinceFocus"; // on the line: a press came since the focus did
+
 class WholeSelection : public QObject {
 public:
-    WholeSelection(QWidget* box, QLineEdit* line) : QObject(box), m_line(line) {
-        box->installEventFilter(this);
-        if (line != box) line->installEventFilter(this);
+    static void watch() {
+        static WholeSelection* filter = [] {
+            auto* f = new WholeSelection(qApp);
+            qApp->installEventFilter(f);
+            return f;
+        }();
+        Q_UNUSED(filter);
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (!m_line) return false;
-        switch (e->type()) {
+    explicit WholeSelection(QObject* parent) : QObject(parent) {}
+
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        const QEvent::Type type = e->type();
+        if (type != QEvent::FocusIn && type != QEvent::Show && type != QEvent::MouseButtonPress) return false;
+        if (!watched->property(kKeepsWhole).toBool()) return false;
+        QLineEdit* line = textLineOf(watched);
+        if (!line) return false;
+        switch (type) {
         case QEvent::FocusIn: {
-            m_clicked = false;
-            const QVariant proposal = m_line->property(kProposal);
-            if (proposal.isValid() && !m_line->text().isEmpty() && m_line->text() == proposal.toString())
-                m_line->selectAll();
+            line->setProperty(kClicked, false);
+            const QVariant proposal = line->property(kProposal);
+            if (proposal.isValid() && !line->text().isEmpty() && line->text() == proposal.toString())
+                line->selectAll();
             return false;
         }
         case QEvent::Show:
-            m_clicked = false; // an editor opened again over another cell
+            line->setProperty(kClicked, false); // an editor opened again over another cell
             return false;
-        case QEvent::MouseButtonPress: {
+        default: {
             const auto* me = static_cast<QMouseEvent*>(e);
-            const bool first = !m_clicked;
-            m_clicked = true;
-            const bool whole = !m_line->text().isEmpty() && m_line->selectedText() == m_line->text();
+            const bool first = !line->property(kClicked).toBool();
+            line->setProperty(kClicked, true);
+            const bool whole = !line->text().isEmpty() && line->selectedText() == line->text();
             return first && whole && me->button() == Qt::LeftButton && me->modifiers() == Qt::NoModifier;
         }
-        default:
-            return false;
         }
     }
-
-private:
-    QPointer<QLineEdit> m_line;
-    bool m_clicked = false; // a press came since the focus did
 };
 
 } // namespace
@@ -718,9 +728,9 @@ private:
 void keepWholeSelection(QWidget* box) {
     QLineEdit* line = textLineOf(box);
     if (!line) return;
-    for (QObject* o : box->children())
-        if (dynamic_cast<WholeSelection*>(o)) return;
-    new WholeSelection(box, line);
+    WholeSelection::watch();
+    box->setProperty(kKeepsWhole, true);
+    line->setProperty(kKeepsWhole, true);
 }
 
 void propose(QLineEdit* box, const QString& text) {

@@ -114,8 +114,7 @@ void dateBox(QLineEdit* box);
 void keepWholeSelection(QWidget* box);
 // Puts a value the form proposes into a box the clerk is expected to change: the whole proposal is
 // selected whenever the box gets the focus while it holds it (by the mouse or the keyboard), so
-// typing replaces it. A form that proposes as the box gets the focus sets the box up with
-// keepWholeSelection first: a filter installed while an event is delivered sees that event again.
+// typing replaces it.
 void propose(QLineEdit* box, const QString& text);
 
 // Escape closes an open list or editor of the dialog, never the dialog while one of its boxes holds

@@ -374,9 +374,6 @@ ContractDealTab::ContractDealTab(Kind kind, QWidget* parent) : QWidget(parent), 
     m_label->setObjectName(QStringLiteral("LabJS(%1)").arg(s.label));
     const int dateRow = m_list->fields().fields().last().row;
     g->addWidget(m_label, dateRow, 3);
-    // The amount the tab proposes keeps its whole selection; set up before the tab watches the box,
-    // as a filter installed while the box's focus is being delivered would see that event again.
-    if (QLineEdit* amount = line(kAmount)) InputFilters::keepWholeSelection(amount);
     for (const HeaderField& f : m_list->fields().fields())
         m_list->fields().widgetOf(f)->installEventFilter(this);
 
@@ -576,7 +573,7 @@ void ContractDealTab::paymentAmountFocused() {
         ContractStore::payable(text(kContract), changing ? int(Num::val(text(kSerial))) : 0);
     // Proposed as money, to the cent: a payment is booked, worded and checked to the cent.
     if (m_list->mode() == MasterRegisterList::Add)
-        InputFilters::propose(m_list->line(kAmount), Num::moneyText(bound));
+        InputFilters::propose(line(kAmount), Num::moneyText(bound));
 }
 
 // The amount typed may not pass what may still be paid; the payment itself left out when it is
@@ -586,7 +583,8 @@ bool ContractDealTab::paymentAmountLeft() {
     const bool changing = m_list->mode() == MasterRegisterList::Change;
     const Num::Decimal bound =
         ContractStore::payable(text(kContract), changing ? int(Num::val(text(kSerial))) : 0);
-    if (Num::Decimal::parse(text(kAmount).trimmed()) <= bound) return true;
+    // Judged to the cent, as it is saved.
+    if (Num::moneyOf(text(kAmount).trimmed()) <= bound) return true;
     m_checkingAmount = true;
     Prompt::message(ContractStore::excessMessage(bound));
     m_checkingAmount = false;

@@ -377,8 +377,7 @@ QWidget* ContractForm::buildContract() {
     connect(m_contract.comboOf(QStringLiteral("乙方编号")), &QComboBox::activated, this,
             [this] { loadParty(QStringLiteral("乙方")); });
     // 总量 × 单价 is proposed as the amount when the box is entered; typing replaces it.
-    auto* amount = qobject_cast<QLineEdit*>(contractField(QStringLiteral("合同金额")));
-    InputFilters::keepWholeSelection(amount);
+    QLineEdit* amount = m_contract.lineOf(QStringLiteral("合同金额"));
     InputFilters::onEnter(amount, [this, amount] {
         const QString q = contractText(QStringLiteral("总量")).trimmed();
         const QString p = contractText(QStringLiteral("单价")).trimmed();

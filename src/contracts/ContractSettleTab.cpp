@@ -134,9 +134,7 @@ ContractSettleTab::ContractSettleTab(MasterRegisterList* modes, QWidget* parent)
         }
         ++row;
     }
-    // The settled amount is worked out as the box is entered, a proposal selected whole (its
-    // selection kept from the start, not set up while its focus is delivered).
-    InputFilters::keepWholeSelection(field(kSettled));
+    // The settled amount is worked out as the box is entered, a proposal selected whole.
     field(kSettled)->installEventFilter(this);
     InputFilters::NumKeyOnly(field(kSettled), InputFilters::Sign::Allowed, InputFilters::Message::Plain,
                              kSettled);

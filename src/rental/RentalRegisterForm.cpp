@@ -164,11 +164,12 @@ QString RentalRegisterForm::rentInputs() const {
 void RentalRegisterForm::enteringTotal() {
     // A total given stands until what it follows from changes.
     if (!m_total->text().trimmed().isEmpty() && m_totalFrom == totalInputs()) return;
+    // Proposed, selected whole, so that a total typed replaces it.
     if (m_unit->currentText().trimmed() != QStringLiteral("根")) {
-        m_total->setText(m_qty->text());
+        InputFilters::propose(m_total, m_qty->text());
     } else if (const auto total =
                    RentalStore::lengthTotal(m_unit->currentText(), m_grade->currentText(), m_qty->text())) {
-        m_total->setText(*total);
+        InputFilters::propose(m_total, *total);
     }
     m_totalFrom = totalInputs();
 }
@@ -182,7 +183,7 @@ void RentalRegisterForm::enteringRent() {
     const auto rent =
         RentalStore::dailyRent(m_firm->currentText(), m_name->currentText(), m_grade->currentText());
     if (rent)
-        m_rent->setText(rent->text());
+        InputFilters::propose(m_rent, rent->text()); // the firm's rent, which the clerk may change
     else
         Prompt::message(QStringLiteral("此供应商该品种尚未设置日租金,请设置该租金!"));
 }

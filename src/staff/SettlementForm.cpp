@@ -123,8 +123,6 @@ SettlementForm::SettlementForm(QWidget* parent) : ListEntryForm(settlementSetup(
     connect(m_person, &QComboBox::activated, this, &SettlementForm::personChosen);
     for (QLineEdit* box : {m_base, m_days, m_due, m_paid, m_deduct, m_reward, m_amount})
         InputFilters::NumKeyOnly(box, InputFilters::Sign::Refused, InputFilters::Message::Exclaim);
-    // The days proposed on entry keep their whole selection, set up before the form watches them.
-    InputFilters::keepWholeSelection(m_days);
     for (QLineEdit* box : {m_days, m_due, m_paid, m_amount, m_words})
         box->installEventFilter(this);
     InputFilters::focusColourAll(this);

@@ -116,8 +116,6 @@ WageForm::WageForm(QWidget* parent) : ListEntryForm(wageSetup(), parent) {
     });
     for (QLineEdit* box : {m_amount, m_repaid, m_base, m_bonus, m_deduct, m_days})
         InputFilters::NumKeyOnly(box, InputFilters::Sign::Refused, InputFilters::Message::Exclaim);
-    // The amount proposed on entry keeps its whole selection, set up before the form watches it.
-    InputFilters::keepWholeSelection(m_amount);
     for (QLineEdit* box :
          {m_amount, m_words, m_days, m_bank, m_account, m_bill, m_repaid, m_base, m_bonus, m_deduct})
         box->installEventFilter(this);
@@ -166,7 +164,8 @@ bool WageForm::takeDays() {
         Prompt::message(QStringLiteral("该月份没有该员工的考勤记录！请核实！或自行填写天数。"));
         return false;
     }
-    m_days->setText(days->text());
+    // The days of the month's attendance, which the clerk may give otherwise.
+    InputFilters::propose(m_days, days->text());
     return true;
 }
 

@@ -243,8 +243,6 @@ SupplierPaymentTab::SupplierPaymentTab(QWidget* parent) : QWidget(parent) {
     m_list->placeFields(g, {history});
 
     QLineEdit* amount = m_list->line(P::amount);
-    // The amount proposed on entry keeps its whole selection, set up before the tab watches it.
-    InputFilters::keepWholeSelection(amount);
     for (QWidget* w : {static_cast<QWidget*>(amount), m_list->field(P::words)})
         w->installEventFilter(this);
     connect(m_list->combo(P::method), &QComboBox::activated, this, [this] { methodChosen(); });
@@ -327,8 +325,9 @@ void SupplierPaymentTab::cap() {
     if (m_list->text(P::kind).trimmed() == QStringLiteral("预付") ||
         m_list->mode() == MasterRegisterList::None)
         return;
-    // While a payment is changed, the bound was computed without it.
-    if (m_due < Num::Decimal::parse(m_list->text(P::amount))) {
+    // While a payment is changed, the bound was computed without it. The amount is judged to the
+    // cent, as it is saved.
+    if (m_due < Num::moneyOf(m_list->text(P::amount))) {
         const QString limit = m_due.text();
         Prompt::message(QStringLiteral("您填写的金额已经大于可付款金额，可付款金额为：") + limit +
                         QStringLiteral("元"));

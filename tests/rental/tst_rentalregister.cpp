@@ -107,6 +107,11 @@ private slots:
                  QStringLiteral("10"));
         QCOMPARE(d.txt(3)->text(), QStringLiteral("60"));
         QCOMPARE(d.txt(4)->text(), QStringLiteral("0.5"));
+        // Both filled themselves: entered again, each is a proposal selected whole.
+        for (QLineEdit* box : {d.txt(3), d.txt(4)}) {
+            box->setFocus();
+            QCOMPARE(box->selectedText(), box->text());
+        }
         d.confirm(true);
         QCOMPARE(env.prompts.last(), QStringLiteral("是否继续增加?"));
         QCOMPARE(d.txt(0)->text(), QStringLiteral("ZL140701003"));

@@ -178,6 +178,8 @@ private slots:
         d.choose(d.cmb(1), QStringLiteral("现金"));
         d.txt(QStringLiteral("TxtDay"))->setFocus();
         QCOMPARE(d.txt(QStringLiteral("TxtDay"))->text(), QStringLiteral("20.5"));
+        // the attendance's days are a proposal, selected whole so that typing replaces them
+        QCOMPARE(d.txt(QStringLiteral("TxtDay"))->selectedText(), QStringLiteral("20.5"));
         type(d.txt(10), QStringLiteral("50"));
         d.txt(2)->setFocus();
         QCOMPARE(d.txt(2)->text(), QStringLiteral("1800.00"));

@@ -88,6 +88,24 @@ private slots:
         QCOMPARE(priceOf(QStringLiteral("铁钉")), 2.0);
     }
 
+    // A material the stock does not hold is said once as its quantity box is entered, and 0 is
+    // proposed there, selected whole so that typing replaces it.
+    void materialNotInStockSaidOnce() {
+        TestEnv env;
+        prepare();
+        IssueDriver d(env);
+        d.press(QStringLiteral("添加"));
+        d.cmb(0)->setFocus();
+        d.cmb(0)->setEditText(QStringLiteral("膨胀螺栓"));
+        d.cmb(1)->setFocus();
+        d.cmb(1)->setEditText(QStringLiteral("M8"));
+        env.prompts.clear();
+        d.txt(2)->setFocus();
+        QCOMPARE(env.prompts.texts(), QStringList{QStringLiteral("库存没有该物资，请核实！")});
+        QCOMPARE(d.txt(2)->text(), QStringLiteral("0"));
+        QCOMPARE(d.txt(2)->selectedText(), QStringLiteral("0"));
+    }
+
     // The department lists the site's contractors only, the receiver their pick-up persons.
     void contractorsOnly() {
         TestEnv env;

@@ -119,14 +119,11 @@ bool addMissingIndexes(QSqlDatabase& db, QString* error) {
 bool BuildDatabase(const QString& path, QString* error) {
     if (QFileInfo::exists(path)) return true;
     const QString temp = path + QStringLiteral(".creating");
-    QFile::remove(temp);
+    Recovery::removeWithJournals(temp);
     bool ok = AppPaths::makeOwnerOnly(temp, error) && buildFile(temp, error);
     // Complete and on the disk before it takes its name.
     if (ok) ok = FileCommit::moveIntoPlace(temp, path, error);
-    if (!ok) {
-        QFile::remove(temp);
-        QFile::remove(temp + QStringLiteral("-journal"));
-    }
+    if (!ok) Recovery::removeWithJournals(temp);
     return ok;
 }
 
