@@ -42,9 +42,97 @@ Qt::Alignment toQt(FlexGridModel::Align a, const QString& text) {
 
 namespace {
 constexpr uint32_t kWide = 0x80000000u; // the cells' ends are 32-bit (a row of over 65,535 characters)
+// The pool's chunks grow with what it holds, from a small first one (a grid of a few rows
+// wastes little) to kMaxChunk; a block of over a quarter of that gets a chunk of its own.
+constexpr size_t kMinChunk = 512;
+constexpr size_t kMaxChunk = 64 * 1024;
+// Waste below this is not worth a compaction.
+constexpr size_t kWasteFloor = 4096;
+
+size_t blockBytes(int cells, bool wide, size_t chars) {
+    const size_t bytes = sizeof(uint32_t) + size_t(cells) * (wide ? sizeof(uint32_t) : sizeof(uint16_t)) +
+                         chars * sizeof(char16_t);
+    return (bytes + alignof(uint32_t) - 1) & ~(alignof(uint32_t) - 1);
+}
+} // namespace
+
+size_t FlexGridModel::Texts::bytes() const {
+    if (!m_p) return 0;
+    const int n = count();
+    const bool wide = m_p[0] & kWide;
+    const auto* ends = m_p + 1;
+    const size_t chars = wide ? ends[n - 1] : reinterpret_cast<const uint16_t*>(ends)[n - 1];
+    return blockBytes(n, wide, chars);
 }
 
-template <class Get> void FlexGridModel::Texts::pack(int n, Get get) {
+FlexGridModel::TextPool::~TextPool() {
+    for (char* c : m_chunks)
+        std::free(c);
+}
+
+char* FlexGridModel::TextPool::newChunk(size_t bytes) {
+    auto* c = static_cast<char*>(std::malloc(bytes));
+    if (!c) throw std::bad_alloc();
+    m_chunks.push_back(c);
+    m_held += bytes;
+    return c;
+}
+
+char* FlexGridModel::TextPool::carve(size_t bytes) {
+    char* p = m_next;
+    if (size_t(m_end - m_next) >= bytes) {
+        m_next += bytes;
+    } else if (bytes > kMaxChunk / 4) {
+        p = newChunk(bytes);
+    } else {
+        const size_t size = std::clamp(m_held, kMinChunk, kMaxChunk);
+        p = newChunk(size);
+        m_waste += size_t(m_end - m_next);
+        m_next = p + bytes;
+        m_end = p + size;
+    }
+    m_live += bytes;
+    return p;
+}
+
+void FlexGridModel::TextPool::drop(Texts& t) {
+    const size_t b = t.bytes();
+    m_live -= b;
+    m_waste += b;
+    t.m_p = nullptr;
+}
+
+bool FlexGridModel::TextPool::wasteful() const {
+    return m_waste > kWasteFloor && m_waste > m_live / 2;
+}
+
+template <class Each> void FlexGridModel::TextPool::compact(Each each) {
+    size_t live = 0;
+    each([&](Texts& t) { live += t.bytes(); });
+    char* fresh = nullptr;
+    if (live) {
+        fresh = static_cast<char*>(std::malloc(live));
+        if (!fresh) throw std::bad_alloc();
+    }
+    char* out = fresh;
+    each([&](Texts& t) {
+        if (const size_t b = t.bytes()) {
+            std::memcpy(out, t.m_p, b);
+            t.m_p = reinterpret_cast<uint32_t*>(out);
+            out += b;
+        }
+    });
+    for (char* c : m_chunks)
+        std::free(c);
+    m_chunks.clear();
+    if (fresh) m_chunks.push_back(fresh);
+    m_held = m_live = live;
+    m_waste = 0;
+    m_next = m_end = out;
+}
+
+template <class Get> FlexGridModel::Texts FlexGridModel::TextPool::pack(int n, Get get) {
+    Texts t;
     size_t chars = 0;
     int used = 0; // cells up to the last non-empty one
     for (int c = 0; c < n; ++c)
@@ -52,22 +140,19 @@ template <class Get> void FlexGridModel::Texts::pack(int n, Get get) {
             chars += size_t(len);
             used = c + 1;
         }
-    std::free(m_p);
-    m_p = nullptr;
-    if (used == 0) return;
+    if (used == 0) return t;
     const bool wide = chars > 0xFFFF;
-    const size_t endBytes = size_t(used) * (wide ? sizeof(uint32_t) : sizeof(uint16_t));
-    m_p = static_cast<uint32_t*>(std::malloc(sizeof(uint32_t) + endBytes + chars * sizeof(char16_t)));
-    if (!m_p) throw std::bad_alloc();
-    m_p[0] = uint32_t(used) | (wide ? kWide : 0);
-    auto* ends = reinterpret_cast<char*>(m_p + 1);
-    auto* out = reinterpret_cast<char16_t*>(ends + endBytes);
+    t.m_p = reinterpret_cast<uint32_t*>(carve(blockBytes(used, wide, chars)));
+    t.m_p[0] = uint32_t(used) | (wide ? kWide : 0);
+    auto* ends = reinterpret_cast<char*>(t.m_p + 1);
+    auto* out =
+        reinterpret_cast<char16_t*>(ends + size_t(used) * (wide ? sizeof(uint32_t) : sizeof(uint16_t)));
     const auto copy = [&](auto* cellEnds) {
         uint32_t end = 0;
         for (int c = 0; c < used; ++c) {
-            const QStringView t = get(c);
-            if (const size_t len = size_t(t.size())) {
-                std::memcpy(out + end, t.utf16(), len * sizeof(char16_t));
+            const QStringView v = get(c);
+            if (const size_t len = size_t(v.size())) {
+                std::memcpy(out + end, v.utf16(), len * sizeof(char16_t));
                 end += uint32_t(len);
             }
             cellEnds[c] = std::remove_reference_t<decltype(*cellEnds)>(end);
@@ -77,23 +162,7 @@ template <class Get> void FlexGridModel::Texts::pack(int n, Get get) {
         copy(reinterpret_cast<uint32_t*>(ends));
     else
         copy(reinterpret_cast<uint16_t*>(ends));
-}
-
-FlexGridModel::Texts::Texts(const QStringList& cells, int n) {
-    pack(std::min(n, int(cells.size())), [&](int c) { return QStringView(cells.at(c)); });
-}
-
-FlexGridModel::Texts::Texts(const QString* cells, int n) {
-    pack(n, [&](int c) { return QStringView(cells[c]); });
-}
-
-FlexGridModel::Texts& FlexGridModel::Texts::operator=(Texts&& o) noexcept {
-    std::swap(m_p, o.m_p);
-    return *this;
-}
-
-FlexGridModel::Texts::~Texts() {
-    std::free(m_p);
+    return t;
 }
 
 QStringView FlexGridModel::Texts::at(int c) const {
@@ -116,6 +185,36 @@ FlexGridModel::FlexGridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 FlexGridModel::~FlexGridModel() = default;
 
+FlexGridModel::Texts FlexGridModel::packed(const QStringList& cells, int n) {
+    return m_pool.pack(std::min(n, int(cells.size())), [&](int c) { return QStringView(cells.at(c)); });
+}
+
+FlexGridModel::Texts FlexGridModel::packed(const QString* cells, int n) {
+    return m_pool.pack(n, [&](int c) { return QStringView(cells[c]); });
+}
+
+// The row takes `texts`; its old block is given up. A compaction moves every block, so no
+// view of a cell may be held across this.
+void FlexGridModel::putTexts(Row& row, Texts texts) {
+    std::swap(row.texts, texts);
+    m_pool.drop(texts);
+    compactIfWasteful();
+}
+
+// Gives up the blocks of rows from..to-1, before they go.
+void FlexGridModel::dropTexts(int from, int to) {
+    for (int r = from; r < to; ++r)
+        m_pool.drop(m_rows[size_t(r)].texts);
+}
+
+void FlexGridModel::compactIfWasteful() {
+    if (m_pool.wasteful())
+        m_pool.compact([this](auto visit) {
+            for (Row& r : m_rows)
+                visit(r.texts);
+        });
+}
+
 QStringView FlexGridModel::cell(int r, int c) const {
     if (r == m_openRow) return m_open[size_t(c)];
     if (r < int(m_rows.size())) return m_rows[size_t(r)].texts.at(c);
@@ -135,7 +234,7 @@ void FlexGridModel::openRow(int r) {
 
 void FlexGridModel::packOpenRow() {
     if (m_openRow < 0) return;
-    if (m_openRow < int(m_rows.size())) m_rows[size_t(m_openRow)].texts = Texts(m_open.data(), m_cols);
+    if (m_openRow < int(m_rows.size())) putTexts(m_rows[size_t(m_openRow)], packed(m_open.data(), m_cols));
     m_openRow = -1;
     m_open.clear();
 }
@@ -152,7 +251,7 @@ void FlexGridModel::materialize() {
         if (m_source) {
             for (int c = 0; c < m_cols; ++c)
                 cells[size_t(c)] = shown(int(m_rows.size()), c, m_source->text(i, c));
-            row.texts = Texts(cells.data(), m_cols);
+            row.texts = packed(cells.data(), m_cols);
             row.back = qAlpha(m_evenBack) || qAlpha(m_oddBack) ? toRgb(alternateColour(i)) : 0;
         }
         m_rows.push_back(std::move(row));
@@ -169,7 +268,11 @@ QColor FlexGridModel::alternateColour(int i) const {
 
 void FlexGridModel::setRowSource(std::shared_ptr<FlexGridRowSource> source) {
     packOpenRow();
-    m_rows.resize(std::min(m_rows.size(), size_t(m_fixedRows)));
+    if (int(m_rows.size()) > m_fixedRows) {
+        dropTexts(m_fixedRows, int(m_rows.size()));
+        m_rows.resize(size_t(m_fixedRows));
+        compactIfWasteful();
+    }
     m_source = std::move(source);
     m_blankRows = 0;
     m_evenBack = m_oddBack = 0;
@@ -217,7 +320,9 @@ void FlexGridModel::setRows(int n) {
         m_openRow = -1;
         m_open.clear();
     }
+    if (n < int(m_rows.size())) dropTexts(n, int(m_rows.size()));
     m_rows.resize(size_t(n));
+    compactIfWasteful();
     touch(std::min(old, n), 0);
     touch(std::max(old, n) - 1, 0);
     tell(TextChange::Kind::Resized);
@@ -233,7 +338,7 @@ void FlexGridModel::setCols(int n) {
             if (r.texts.count() <= n) continue;
             for (int c = 0; c < n; ++c)
                 cells[size_t(c)] = r.texts.at(c).toString();
-            r.texts = Texts(cells.data(), n);
+            putTexts(r, packed(cells.data(), n));
         }
     }
     m_cols = n;
@@ -323,8 +428,8 @@ QString FlexGridModel::shown(int r, int c, const QString& s) const {
     return r >= m_fixedRows && !s.isEmpty() && isMoneyCol(c) ? moneyCell(s) : s;
 }
 
-FlexGridModel::Texts FlexGridModel::shownRow(int r, const QStringList& texts) const {
-    if (r < m_fixedRows) return Texts(texts, m_cols);
+FlexGridModel::Texts FlexGridModel::shownRow(int r, const QStringList& texts) {
+    if (r < m_fixedRows) return packed(texts, m_cols);
     // The row is copied only where a cell shows other than it was written: only a money cell can.
     QVarLengthArray<std::pair<int, QString>, 2> changed;
     const int n = std::min(int(texts.size()), m_cols);
@@ -333,11 +438,11 @@ FlexGridModel::Texts FlexGridModel::shownRow(int r, const QStringList& texts) co
         const QString& s = texts.at(c);
         if (!s.isEmpty() && !moneyAsWritten(s)) changed.append({c, Num::moneyShown(s)});
     }
-    if (changed.isEmpty()) return Texts(texts, m_cols);
+    if (changed.isEmpty()) return packed(texts, m_cols);
     QStringList out = texts;
     for (auto& [c, cell] : changed)
         out[c] = std::move(cell);
-    return Texts(out, m_cols);
+    return packed(out, m_cols);
 }
 
 void FlexGridModel::setText(int r, int c, const QString& text) {
@@ -358,7 +463,7 @@ void FlexGridModel::setRowTexts(int r, const QStringList& texts) {
         m_openRow = -1;
         m_open.clear();
     }
-    m_rows[size_t(r)].texts = shownRow(r, texts);
+    putTexts(m_rows[size_t(r)], shownRow(r, texts));
     touch(r, 0);
     tell(TextChange::Kind::Row, r);
 }
@@ -381,7 +486,9 @@ void FlexGridModel::removeRow(int r) {
     if (r < 0 || r >= rows() || rows() <= m_fixedRows) return;
     materialize();
     packOpenRow();
+    m_pool.drop(m_rows[size_t(r)].texts);
     m_rows.erase(m_rows.begin() + r);
+    compactIfWasteful();
     if (r < rows())
         touchStructure();
     else
@@ -398,10 +505,11 @@ void FlexGridModel::clearAll() {
     }
     m_evenBack = m_oddBack = 0;
     for (Row& r : m_rows) {
-        r.texts = Texts();
+        m_pool.drop(r.texts);
         r.back = r.fore = 0;
         r.styles.reset();
     }
+    compactIfWasteful();
     if (rows() > 0) {
         touch(0, 0);
         touch(rows() - 1, 0);

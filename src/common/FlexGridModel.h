@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // Rows the model shows without holding them (a query's result read a page at a time). Rows
@@ -32,9 +33,10 @@ public:
 //
 // Changes are stored at once and reported to the views in one batch when the event loop
 // next runs (or when FlexGrid needs the views current), so filling 100,000 rows cell by
-// cell costs no view work per cell. A row's texts are packed into one allocation (a QString
-// per cell would take several times the characters); the row being written is kept
-// unpacked until another row is written, so a fill cell by cell packs each row once.
+// cell costs no view work per cell. A row's texts are packed into one block (a QString per
+// cell would take several times the characters), carved from chunks the model holds, so a
+// fill allocates per chunk, not per row; the row being written is kept unpacked until another
+// row is written, so a fill cell by cell packs each row once.
 //
 // With a row source the non-fixed rows are read from it; changing one of them copies the
 // source's rows in first, so every call keeps working, at the cost of holding them.
@@ -69,6 +71,8 @@ public:
     void removeRow(int r);
     // Empties every cell and every colour; keeps the size.
     void clearAll();
+    // The heap the rows' texts take (their pool's chunks).
+    size_t textBytes() const { return m_pool.held(); }
 
     // Shows the source's rows below the fixed rows in place of the held ones (null: none).
     void setRowSource(std::shared_ptr<FlexGridRowSource> source);
@@ -143,24 +147,57 @@ private:
         QRgb back = 0; // alpha 0: not set
         QRgb fore = 0;
     };
-    // One allocation: the cell count, the end of each cell's text (16 bits while the row holds
-    // fewer than 65,536 characters), then the characters. No allocation while every cell is empty.
+    class TextPool;
+    // One block: the cell count, the end of each cell's text (16 bits while the row holds fewer
+    // than 65,536 characters), then the characters. No block while every cell is empty. The
+    // block lives in the model's TextPool; a Texts only points at it, so moving rows moves a
+    // pointer, and the model gives a block back (TextPool::drop) before it lets go of a row.
     class Texts {
     public:
         Texts() = default;
-        explicit Texts(const QStringList& cells, int n);
-        Texts(const QString* cells, int n);
         Texts(Texts&& o) noexcept : m_p(o.m_p) { o.m_p = nullptr; }
-        Texts& operator=(Texts&& o) noexcept;
+        Texts& operator=(Texts&& o) noexcept {
+            std::swap(m_p, o.m_p);
+            return *this;
+        }
         Texts(const Texts&) = delete;
         Texts& operator=(const Texts&) = delete;
-        ~Texts();
         QStringView at(int c) const;
         int count() const { return m_p ? int(m_p[0] & 0x7FFFFFFFu) : 0; }
 
     private:
-        template <class Get> void pack(int n, Get get);
+        friend class TextPool;
+        size_t bytes() const;
         uint32_t* m_p = nullptr;
+    };
+    // The chunks the rows' blocks are carved from, so filling rows allocates once per chunk,
+    // not once per row. A block given up is waste until the pool is compacted: the live blocks
+    // copied into one fresh chunk and the old chunks freed. The model compacts once the waste
+    // passes half the live bytes, so the chunks stay within about one and a half times the live
+    // blocks whatever is edited, and letting go of every row frees the chunks at once.
+    class TextPool {
+    public:
+        TextPool() = default;
+        TextPool(const TextPool&) = delete;
+        TextPool& operator=(const TextPool&) = delete;
+        ~TextPool();
+        template <class Get> Texts pack(int n, Get get);
+        // Counts t's block as waste and empties t.
+        void drop(Texts& t);
+        bool wasteful() const;
+        // `each(visit)` calls visit(Texts&) on every live Texts; it is called twice.
+        template <class Each> void compact(Each each);
+        size_t held() const { return m_held; }
+
+    private:
+        char* carve(size_t bytes);
+        char* newChunk(size_t bytes);
+        std::vector<char*> m_chunks;
+        char* m_next = nullptr; // the free end of the current chunk
+        char* m_end = nullptr;
+        size_t m_held = 0;  // every chunk's bytes
+        size_t m_live = 0;  // the blocks the rows point at
+        size_t m_waste = 0; // blocks given up and chunks' unused tails
     };
     struct Row {
         Texts texts;
@@ -176,7 +213,12 @@ private:
     const CellStyle* styleAt(int r, int c) const;
     QStringView cell(int r, int c) const;
     QString shown(int r, int c, const QString& s) const;
-    Texts shownRow(int r, const QStringList& texts) const;
+    Texts shownRow(int r, const QStringList& texts);
+    Texts packed(const QStringList& cells, int n);
+    Texts packed(const QString* cells, int n);
+    void putTexts(Row& row, Texts texts);
+    void dropTexts(int from, int to);
+    void compactIfWasteful();
     void openRow(int r);
     void packOpenRow();
     void materialize();
@@ -188,6 +230,7 @@ private:
         if (textChanged) textChanged({kind, row, col});
     }
 
+    TextPool m_pool;
     std::vector<Row> m_rows; // with a source (or blank rows) only the fixed rows
     std::shared_ptr<FlexGridRowSource> m_source;
     int m_blankRows = 0;                // rows below the fixed ones emptied while a source showed them

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QToolTip>
 #include <QWheelEvent>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -435,6 +436,99 @@ private slots:
         for (int r = 0; r < rows.size(); ++r)
             QCOMPARE(g->gridModel()->data(g->gridModel()->index(r + 1, 0), Qt::DisplayRole).toString(),
                      expand(rows.at(r)).split(QLatin1Char('|')).value(0));
+    }
+
+    // Rounds of one kind of edit, enough for the model to give up and compact its texts' chunks
+    // many times: every cell reads back as written, and the chunks stay within twice the
+    // characters (and one chunk).
+    void textsKeptAcrossCompactions_data() {
+        QTest::addColumn<QStringList>("edits");
+        QTest::newRow("rows replaced") << QStringList{"replace"};
+        QTest::newRow("cells written row after row") << QStringList{"cells"};
+        QTest::newRow("rows inserted and removed") << QStringList{"insert", "remove"};
+        QTest::newRow("sorted, then rows replaced") << QStringList{"sort", "replace"};
+        QTest::newRow("columns cut and grown again") << QStringList{"cols", "replace"};
+        QTest::newRow("cleared and written again") << QStringList{"clear"};
+        QTest::newRow("back to the header row and filled again") << QStringList{"rows"};
+    }
+    void textsKeptAcrossCompactions() {
+        QFETCH(QStringList, edits);
+        constexpr int kRows = 400;
+        const QStringList header{QStringLiteral("编号"), QStringLiteral("名称"), QStringLiteral("备注")};
+        FlexGridModel m;
+        m.setCols(3);
+        m.setRows(1);
+        m.setFixedRows(1);
+        m.setRowTexts(0, header);
+        QList<QStringList> want{header}; // row 0 the header
+        int next = 0;
+        auto texts = [&](int round) {
+            const int id = next++;
+            return QStringList{QString::number(id), QString(5 + (id * 7 + round) % 40, QChar(u'材')),
+                               round % 2 ? QStringLiteral("第%1轮").arg(round) : QString()};
+        };
+        auto fill = [&](int round) {
+            m.setRows(1);
+            m.setRows(1 + kRows);
+            want.resize(1);
+            for (int r = 1; r <= kRows; ++r) {
+                want << texts(round);
+                m.setRowTexts(r, want.last());
+            }
+        };
+        fill(0);
+        for (int round = 1; round <= 30; ++round) {
+            for (const QString& e : edits) {
+                if (e == u"replace") {
+                    for (int r = 1; r < want.size(); r += 2)
+                        m.setRowTexts(r, want[r] = texts(round));
+                } else if (e == u"cells") {
+                    for (int r = 1; r < want.size(); ++r)
+                        m.setText(r, 1, want[r][1] = QString(round + r % 7, QChar(u'a' + r % 26)));
+                } else if (e == u"insert") {
+                    for (int k = 0; k < 20; ++k) {
+                        const int at = 1 + (k * 37 + round) % int(want.size());
+                        want.insert(at, texts(round));
+                        m.insertRow(at, want.at(at));
+                    }
+                } else if (e == u"remove") {
+                    for (int k = 0; k < 20; ++k) {
+                        const int r = 1 + (k * 53 + round) % int(want.size() - 1);
+                        want.removeAt(r);
+                        m.removeRow(r);
+                    }
+                } else if (e == u"sort") {
+                    const bool ascending = round % 2;
+                    std::sort(want.begin() + 1, want.end(), [&](const QStringList& a, const QStringList& b) {
+                        return ascending ? a[0].toInt() < b[0].toInt() : a[0].toInt() > b[0].toInt();
+                    });
+                    m.sortRows(1, m.rows() - 1, 0, ascending);
+                } else if (e == u"cols") {
+                    m.setCols(2);
+                    m.setCols(3);
+                    for (QStringList& w : want)
+                        w[2].clear();
+                } else if (e == u"clear") {
+                    m.clearAll();
+                    for (int r = 0; r < want.size(); ++r)
+                        m.setRowTexts(r, want[r] = r == 0 ? header : texts(round));
+                } else if (e == u"rows") {
+                    fill(round);
+                }
+            }
+            QCOMPARE(m.rows(), int(want.size()));
+            size_t charBytes = 0;
+            for (int r = 0; r < want.size(); ++r)
+                for (int c = 0; c < 3; ++c) {
+                    QCOMPARE(m.text(r, c), want[r][c]);
+                    charBytes += size_t(want[r][c].size()) * sizeof(QChar);
+                }
+            QVERIFY2(m.textBytes() <= 2 * charBytes + 64 * 1024,
+                     qPrintable(QStringLiteral("round %1: %2 bytes for %3 bytes of characters")
+                                    .arg(round)
+                                    .arg(m.textBytes())
+                                    .arg(charBytes)));
+        }
     }
 
     // Rows from a source: read as they are shown, striped by their place before a sort, sorted by
