@@ -880,6 +880,37 @@ private slots:
         QCOMPARE(got, expected);
     }
 
+    // Amounts shown with 元 (收款's 金额) sort by value both ways, not as texts; a blank amount,
+    // shown as 元 alone, stands with the texts after them.
+    void amountsWithTheirUnitSortByValue_data() {
+        QTest::addColumn<bool>("ascending");
+        QTest::newRow("ascending") << true;
+        QTest::newRow("descending") << false;
+    }
+    void amountsWithTheirUnitSortByValue() {
+        QFETCH(bool, ascending);
+        TestEnv env;
+        int no = 0;
+        for (const QVariant& amount : QVariantList{1020.64, 102.74, QVariant(), 1019.27, 9.05})
+            QueryFixture::insert("入帐表", "编号,日期,金额,工地名称,项目,经办人",
+                                 {++no, "2026-12-10", amount, "一号工地", "工程款", "张三"});
+        const Query::Item& item = *Query::item(9);
+        const Query::Built built = Query::buildStatement(item, Query::Values());
+        Query::Results r;
+        QVERIFY(r.open(item, *built.statement, QueryPanelView::kFirstPage));
+        r.wait();
+        QCOMPARE(r.count(), 5);
+        QVERIFY(r.sort(3, ascending));
+        r.wait();
+        QVERIFY2(r.error().isEmpty(), qPrintable(r.error()));
+        QStringList got;
+        for (int i = 0; i < r.count(); ++i)
+            got << r.text(i, 3);
+        QStringList want{"9.05元", "102.74元", "1019.27元", "1020.64元", "元"};
+        if (!ascending) std::reverse(want.begin(), want.end());
+        QCOMPARE(got, want);
+    }
+
     // The reader's news arrive on the thread that opened the results, from its event loop, each
     // time there is something for step() to take: the totals come with the first of them.
     void readerNewsArriveFromTheEventLoop() {

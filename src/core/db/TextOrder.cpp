@@ -131,6 +131,15 @@ Key keyOf(QStringView s) {
         k.number = Num::val(t.toString());
         return k;
     }
+    // An amount shown with its currency ("1034.34元") is the amount: a column of them sorts by
+    // value, not as text (which would put 102.74元 between 1020.64元 and 1019.27元).
+    if (mayBeNumber && t.size() > 1 && t.back() == u'元') {
+        if (const QString amount = t.chopped(1).trimmed().toString(); Num::isNumber(amount)) {
+            k.kind = 1;
+            k.number = Num::val(amount);
+            return k;
+        }
+    }
     k.kind = 2;
     k.script = t.at(0).script() == QChar::Script_Han ? 1 : 0;
     return k;

@@ -26,6 +26,7 @@ struct Key {
     QStringView text;
 };
 
+// A number (also an amount followed by 元) by its value, any other text as text.
 Key keyOf(QStringView s);
 bool less(const Key& a, const Key& b);
 // Two texts of kind 2 (script first, then collation): negative, 0 or positive.
