@@ -85,7 +85,8 @@ char* FlexGridModel::TextPool::carve(size_t bytes) {
     } else if (bytes > kMaxChunk / 4) {
         p = newChunk(bytes);
     } else {
-        const size_t size = std::clamp(m_held, kMinChunk, kMaxChunk);
+        // A chunk the size of what the pool holds, and never smaller than the block.
+        const size_t size = std::max(bytes, std::clamp(m_held, kMinChunk, kMaxChunk));
         p = newChunk(size);
         m_waste += size_t(m_end - m_next);
         m_next = p + bytes;

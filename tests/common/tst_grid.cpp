@@ -450,6 +450,7 @@ private slots:
         QTest::newRow("columns cut and grown again") << QStringList{"cols", "replace"};
         QTest::newRow("cleared and written again") << QStringList{"clear"};
         QTest::newRow("back to the header row and filled again") << QStringList{"rows"};
+        QTest::newRow("cleared and written again with long rows") << QStringList{"long"};
     }
     void textsKeptAcrossCompactions() {
         QFETCH(QStringList, edits);
@@ -514,6 +515,14 @@ private slots:
                         m.setRowTexts(r, want[r] = r == 0 ? header : texts(round));
                 } else if (e == u"rows") {
                     fill(round);
+                } else if (e == u"long") {
+                    // Each row's block larger than the first chunk a nearly empty pool takes.
+                    m.clearAll();
+                    for (int r = 0; r < want.size(); ++r) {
+                        want[r] = r == 0 ? header : texts(round);
+                        if (r) want[r][1] = QString(300 + (r + round) % 50, QChar(u'钢'));
+                        m.setRowTexts(r, want[r]);
+                    }
                 }
             }
             QCOMPARE(m.rows(), int(want.size()));
