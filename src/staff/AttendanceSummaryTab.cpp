@@ -62,7 +62,9 @@ AttendanceSummaryTab::AttendanceSummaryTab(QWidget* parent) : QWidget(parent) {
 }
 
 bool AttendanceSummaryTab::summarise() {
+    // What was summed before is gone from the sheet, and so from the print.
     FormParts::emptyFilledRows(m_sheet);
+    m_print.reset();
     if (const HeaderField* f = m_fields.missing()) return refuse(f->required, m_fields.widgetOf(*f));
     const QString site = m_fields.text(kSite).trimmed();
     const QString year = m_fields.text(QStringLiteral("年")).trimmed();
@@ -75,7 +77,6 @@ bool AttendanceSummaryTab::summarise() {
         Prompt::failure(QStringLiteral("汇总考勤出现错误！"), err);
         return false;
     }
-    m_print = sheet->print;
     QList<ListColumn> columns = {{QStringLiteral(" ^部门"), 1200}, {QStringLiteral("^姓名"), 1200}};
     for (int d = 1; d <= sheet->days; ++d)
         columns.append({QStringLiteral("^%1").arg(d), 300});
@@ -86,6 +87,7 @@ bool AttendanceSummaryTab::summarise() {
         Prompt::message(QStringLiteral("没有符合条件的考勤记录，请核实或重新选择查询条件！"));
         return false;
     }
+    m_print = sheet->print;
     // The sheet grows to hold every person.
     m_sheet->setRows(std::max<int>(50, int(sheet->lines.size()) + 1));
     for (int r = 0; r < sheet->lines.size(); ++r) {

@@ -307,6 +307,9 @@ private slots:
         QVERIFY(!d.form.summarise());
         QCOMPARE(env.prompts.last(), QStringLiteral("没有符合条件的考勤记录，请核实或重新选择查询条件！"));
         QCOMPARE(d.sheet()->textMatrix(1, 0), QString());
+        // The emptied sheet prints nothing, not the month summed before it.
+        QVERIFY(!d.form.printSummary());
+        QCOMPARE(env.prompts.last(), QStringLiteral("没有查询的数据系统无法打印！"));
     }
 
     // The print is of the sheet made here: before one is made there is nothing to print, whatever
