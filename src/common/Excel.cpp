@@ -83,14 +83,16 @@ class Formats {
 public:
     explicit Formats(lxw_workbook* wb) : m_wb(wb) {}
 
-    // Null for a plain cell: a number's decimals on show, a text's wrap, a merged cell centred.
-    lxw_format* get(int decimals, bool wrap, bool centred) {
-        if (decimals <= 0 && !wrap && !centred) return nullptr;
-        const int key = decimals * 4 + (wrap ? 2 : 0) + (centred ? 1 : 0);
+    // Null for a plain cell: a number's decimals and unit on show, a text's wrap, a merged cell centred.
+    lxw_format* get(int decimals, const QString& unit, bool wrap, bool centred) {
+        if (decimals <= 0 && unit.isEmpty() && !wrap && !centred) return nullptr;
+        const QString key = QStringLiteral("%1|%2|%3|").arg(decimals).arg(int(wrap)).arg(int(centred)) + unit;
         if (lxw_format* f = m_formats.value(key)) return f;
         lxw_format* f = workbook_add_format(m_wb);
-        if (decimals > 0) {
-            const QByteArray pattern = "0." + QByteArray(decimals, '0');
+        if (decimals > 0 || !unit.isEmpty()) {
+            QByteArray pattern = decimals > 0 ? "0." + QByteArray(decimals, '0') : QByteArray("0");
+            // The unit as a literal after the number, as the grid shows it ("150元").
+            if (!unit.isEmpty()) pattern += '"' + unit.toUtf8() + '"';
             format_set_num_format(f, pattern.constData());
         }
         if (wrap) format_set_text_wrap(f);
@@ -104,7 +106,7 @@ public:
 
 private:
     lxw_workbook* m_wb;
-    QHash<int, lxw_format*> m_formats;
+    QHash<QString, lxw_format*> m_formats;
 };
 
 // The checks that need no rows, made before anything is written.
@@ -186,15 +188,16 @@ bool writeWorkbook(int count, const NextRow& next, const Excel::Layout& layout, 
             const bool numberColumn = r >= layout.headerRows && isFigure(kinds->value(c, ValueKind::Text));
             double value = 0;
             int decimals = 0;
+            QString unit;
             lxw_error e;
-            if (numberColumn && Excel::numberCell(text, &value, &decimals)) {
+            if (numberColumn && Excel::numberCell(text, &value, &decimals, &unit)) {
                 // Money goes in to the cent, both places shown, whatever the text showed.
                 if (kinds->value(c) == ValueKind::Money) {
                     value = Num::Decimal::of(value).rounded(Num::Decimal::kMoney).toDouble();
                     decimals = Num::Decimal::kMoney;
                 }
                 e = worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), value,
-                                           formats.get(decimals, false, merged));
+                                           formats.get(decimals, unit, false, merged));
             } else if (const qsizetype bad = Schema::badCharacterAt(text); bad >= 0) {
                 // Cut short or changed it would be a different text: nothing is written instead.
                 reason = QStringLiteral("第%1行第%2列含有Excel不能保存的字符（U+%3）")
@@ -210,7 +213,7 @@ bool writeWorkbook(int count, const NextRow& next, const Excel::Layout& layout, 
                 break;
             } else {
                 e = worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), text.toUtf8().constData(),
-                                           formats.get(0, text.contains(QLatin1Char('\n')), merged));
+                                           formats.get(0, {}, text.contains(QLatin1Char('\n')), merged));
             }
             if (e != LXW_NO_ERROR) {
                 reason = lxwReason(e);
@@ -337,7 +340,7 @@ Layout gridLayout(FlexGrid& grid) {
     return l;
 }
 
-bool numberCell(const QString& text, double* value, int* decimals) {
+bool numberCell(const QString& text, double* value, int* decimals, QString* unit) {
     const std::optional<QString> number = Num::numberBeforeUnit(text);
     if (!number) return false;
     int digits = 0;
@@ -349,6 +352,12 @@ bool numberCell(const QString& text, double* value, int* decimals) {
     if (*value == 0) *value = 0; // no "-0"
     const qsizetype dot = number->indexOf(QLatin1Char('.'));
     *decimals = dot < 0 ? 0 : int(number->size() - dot - 1);
+    if (unit) {
+        const QString t = text.trimmed();
+        *unit = t.mid(t.indexOf(*number) + number->size()).trimmed();
+        // A unit a number format cannot quote stays off the sheet.
+        if (unit->contains(QLatin1Char('"')) || unit->contains(QLatin1Char('\\'))) unit->clear();
+    }
     return true;
 }
 

@@ -24,7 +24,7 @@ struct Rows {
 struct Layout {
     // Each column's kind; a column past the end is text. In a number column a text that is a
     // plain decimal number, a unit after it or not ("150元", "12.5吨"), goes in as that number
-    // with the decimals it shows; any other text (a title, "合计") stays text.
+    // shown with its decimals and its unit; any other text (a title, "合计") stays text.
     QList<ValueKind> kinds;
     int headerRows = 0;  // rows written as text whatever their columns (the grid's fixed rows)
     QList<QRect> merged; // ranges written as one merged cell (x column, y row)
@@ -68,9 +68,10 @@ Rows gridRows(const FlexGrid& grid);
 // The grid's column kinds, fixed rows and merged cells.
 Layout gridLayout(FlexGrid& grid);
 
-// The number a cell of a number column goes in as, and the decimals it shows; false for a text
-// that is no plain number with at most a unit after it, or has more than 15 digits.
-bool numberCell(const QString& text, double* value, int* decimals);
+// The number a cell of a number column goes in as, the decimals it shows and the unit after it
+// ("" for none); false for a text that is no plain number with at most a unit after it, or has
+// more than 15 digits.
+bool numberCell(const QString& text, double* value, int* decimals, QString* unit = nullptr);
 
 enum class Outcome { Written, Failed, Cancelled };
 // The export of a form: written on a worker thread while the rows are read here in slices, with a

@@ -290,6 +290,9 @@ private slots:
                 z.read(QStringLiteral("xl/styles.xml"), &styles));
         QVERIFY(!sheet.contains("_x000D_") && !sheet.contains('\r'));
         QVERIFY(styles.contains("wrapText=\"1\""));
+        // An amount shows its unit after the number, as the grid showed it.
+        QVERIFY(styles.contains(QStringLiteral("formatCode=\"0&quot;元&quot;\"").toUtf8()));
+        QVERIFY(styles.contains(QStringLiteral("formatCode=\"0.0&quot;元&quot;\"").toUtf8()));
 
         // Sheet names match as Excel matches them, without regard to case.
         Sheet other;
