@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QPalette>
-#include <QVarLengthArray>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -49,20 +48,26 @@ constexpr size_t kMaxChunk = 64 * 1024;
 // Waste below this is not worth a compaction.
 constexpr size_t kWasteFloor = 4096;
 
+// The bytes of a block's cell ends.
+size_t endsBytes(int cells, bool wide) {
+    return size_t(cells) * (wide ? sizeof(uint32_t) : sizeof(uint16_t));
+}
+
 size_t blockBytes(int cells, bool wide, size_t chars) {
-    const size_t bytes = sizeof(uint32_t) + size_t(cells) * (wide ? sizeof(uint32_t) : sizeof(uint16_t)) +
-                         chars * sizeof(char16_t);
+    const size_t bytes = sizeof(uint32_t) + endsBytes(cells, wide) + chars * sizeof(char16_t);
     return (bytes + alignof(uint32_t) - 1) & ~(alignof(uint32_t) - 1);
 }
 } // namespace
 
+uint32_t FlexGridModel::Texts::endOf(int c) const {
+    const auto* ends = m_p + 1;
+    return m_p[0] & kWide ? ends[c] : reinterpret_cast<const uint16_t*>(ends)[c];
+}
+
 size_t FlexGridModel::Texts::bytes() const {
     if (!m_p) return 0;
     const int n = count();
-    const bool wide = m_p[0] & kWide;
-    const auto* ends = m_p + 1;
-    const size_t chars = wide ? ends[n - 1] : reinterpret_cast<const uint16_t*>(ends)[n - 1];
-    return blockBytes(n, wide, chars);
+    return blockBytes(n, m_p[0] & kWide, endOf(n - 1));
 }
 
 FlexGridModel::TextPool::~TextPool() {
@@ -146,8 +151,7 @@ template <class Get> FlexGridModel::Texts FlexGridModel::TextPool::pack(int n, G
     t.m_p = reinterpret_cast<uint32_t*>(carve(blockBytes(used, wide, chars)));
     t.m_p[0] = uint32_t(used) | (wide ? kWide : 0);
     auto* ends = reinterpret_cast<char*>(t.m_p + 1);
-    auto* out =
-        reinterpret_cast<char16_t*>(ends + size_t(used) * (wide ? sizeof(uint32_t) : sizeof(uint16_t)));
+    auto* out = reinterpret_cast<char16_t*>(ends + endsBytes(used, wide));
     const auto copy = [&](auto* cellEnds) {
         uint32_t end = 0;
         for (int c = 0; c < used; ++c) {
@@ -168,14 +172,8 @@ template <class Get> FlexGridModel::Texts FlexGridModel::TextPool::pack(int n, G
 
 QStringView FlexGridModel::Texts::at(int c) const {
     if (c < 0 || c >= count()) return {};
-    const bool wide = m_p[0] & kWide;
-    const int n = count();
-    const auto* ends = reinterpret_cast<const char*>(m_p + 1);
-    auto endOf = [&](int i) -> uint32_t {
-        return wide ? reinterpret_cast<const uint32_t*>(ends)[i] : reinterpret_cast<const uint16_t*>(ends)[i];
-    };
-    const auto* chars =
-        reinterpret_cast<const char16_t*>(ends + size_t(n) * (wide ? sizeof(uint32_t) : sizeof(uint16_t)));
+    const auto* chars = reinterpret_cast<const char16_t*>(reinterpret_cast<const char*>(m_p + 1) +
+                                                          endsBytes(count(), m_p[0] & kWide));
     const uint32_t begin = c == 0 ? 0 : endOf(c - 1);
     return QStringView(chars + begin, qsizetype(endOf(c) - begin));
 }
@@ -202,10 +200,13 @@ void FlexGridModel::putTexts(Row& row, Texts texts) {
     compactIfWasteful();
 }
 
-// Gives up the blocks of rows from..to-1, before they go.
-void FlexGridModel::dropTexts(int from, int to) {
+// Rows from..to-1 go, their blocks given up first.
+void FlexGridModel::eraseRows(int from, int to) {
+    if (from >= to) return;
     for (int r = from; r < to; ++r)
         m_pool.drop(m_rows[size_t(r)].texts);
+    m_rows.erase(m_rows.begin() + from, m_rows.begin() + to);
+    compactIfWasteful();
 }
 
 void FlexGridModel::compactIfWasteful() {
@@ -269,11 +270,7 @@ QColor FlexGridModel::alternateColour(int i) const {
 
 void FlexGridModel::setRowSource(std::shared_ptr<FlexGridRowSource> source) {
     packOpenRow();
-    if (int(m_rows.size()) > m_fixedRows) {
-        dropTexts(m_fixedRows, int(m_rows.size()));
-        m_rows.resize(size_t(m_fixedRows));
-        compactIfWasteful();
-    }
+    eraseRows(m_fixedRows, int(m_rows.size()));
     m_source = std::move(source);
     m_blankRows = 0;
     m_evenBack = m_oddBack = 0;
@@ -321,9 +318,8 @@ void FlexGridModel::setRows(int n) {
         m_openRow = -1;
         m_open.clear();
     }
-    if (n < int(m_rows.size())) dropTexts(n, int(m_rows.size()));
+    eraseRows(n, int(m_rows.size()));
     m_rows.resize(size_t(n));
-    compactIfWasteful();
     touch(std::min(old, n), 0);
     touch(std::max(old, n) - 1, 0);
     tell(TextChange::Kind::Resized);
@@ -432,17 +428,12 @@ QString FlexGridModel::shown(int r, int c, const QString& s) const {
 FlexGridModel::Texts FlexGridModel::shownRow(int r, const QStringList& texts) {
     if (r < m_fixedRows) return packed(texts, m_cols);
     // The row is copied only where a cell shows other than it was written: only a money cell can.
-    QVarLengthArray<std::pair<int, QString>, 2> changed;
-    const int n = std::min(int(texts.size()), m_cols);
-    for (int c = 0; c < n && size_t(c) < m_kinds.size(); ++c) {
-        if (m_kinds[size_t(c)] != ValueKind::Money) continue;
-        const QString& s = texts.at(c);
-        if (!s.isEmpty() && !moneyAsWritten(s)) changed.append({c, Num::moneyShown(s)});
-    }
-    if (changed.isEmpty()) return packed(texts, m_cols);
     QStringList out = texts;
-    for (auto& [c, cell] : changed)
-        out[c] = std::move(cell);
+    const int n = std::min(int(texts.size()), m_cols);
+    for (int c = 0; c < n; ++c)
+        if (isMoneyCol(c))
+            if (const QString& s = texts.at(c); !s.isEmpty() && !moneyAsWritten(s))
+                out[c] = Num::moneyShown(s);
     return packed(out, m_cols);
 }
 
@@ -487,9 +478,7 @@ void FlexGridModel::removeRow(int r) {
     if (r < 0 || r >= rows() || rows() <= m_fixedRows) return;
     materialize();
     packOpenRow();
-    m_pool.drop(m_rows[size_t(r)].texts);
-    m_rows.erase(m_rows.begin() + r);
-    compactIfWasteful();
+    eraseRows(r, r + 1);
     if (r < rows())
         touchStructure();
     else

@@ -168,6 +168,7 @@ private:
     private:
         friend class TextPool;
         size_t bytes() const;
+        uint32_t endOf(int c) const; // where cell c's text ends among the characters
         uint32_t* m_p = nullptr;
     };
     // The chunks the rows' blocks are carved from, so filling rows allocates once per chunk,
@@ -217,7 +218,7 @@ private:
     Texts packed(const QStringList& cells, int n);
     Texts packed(const QString* cells, int n);
     void putTexts(Row& row, Texts texts);
-    void dropTexts(int from, int to);
+    void eraseRows(int from, int to);
     void compactIfWasteful();
     void openRow(int r);
     void packOpenRow();

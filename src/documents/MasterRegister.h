@@ -384,14 +384,6 @@ public:
     }
     // What each listed column holds, as it declares it (one that gives no kind is text).
     QList<ValueKind> kinds() const { return listKinds(listColumns()); }
-    // What the stored columns hold as the register declares them, for a report over its table
-    // (a column that gives no kind prints as held).
-    QHash<QString, DeclaredKind> printedKinds() const {
-        QHash<QString, DeclaredKind> out;
-        for (const Column& c : m_columns)
-            if (!c.column.isEmpty() && c.kind) out.insert(c.column, {*c.kind});
-        return out;
-    }
     // The declaration in a list's setup: its format, columns, widths, kinds and inputs; no
     // caption is read for what a column holds.
     void declare(MasterRegisterList::Setup& s) const {

@@ -267,25 +267,23 @@ QWidget* SupplierForm::buildRegister() {
     auto* page = new QWidget(this);
     auto* v = new QVBoxLayout(page);
     QList<QAction*> bar;
-    v->addWidget(toolbar(page, QStringLiteral("TobarGYSH"),
-                         {QStringLiteral("添加"), QStringLiteral("修改"), QStringLiteral("删除"),
-                          QStringLiteral("保存"), QStringLiteral("查询"), QStringLiteral("刷新"),
-                          QStringLiteral("打印")},
-                         &bar,
-                         {[this] { m_suppliers->startAdd(); },
-                          {},
-                          [this] {
-                              if (Prompt::question(QStringLiteral("您确信要删除该供应商？")))
-                                  m_suppliers->remove();
-                          },
-                          [this] { m_suppliers->save(); },
-                          {},
-                          [this] { refreshRegister(); },
-                          [this] {
-                              OpenReport(QStringLiteral("GYSmx"),
-                                         PrintTable{QStringLiteral("原材料供应商"), kRegister.printedKinds()},
-                                         {}, ReportOptions().parent(this));
-                          }}));
+    v->addWidget(toolbar(
+        page, QStringLiteral("TobarGYSH"),
+        {QStringLiteral("添加"), QStringLiteral("修改"), QStringLiteral("删除"), QStringLiteral("保存"),
+         QStringLiteral("查询"), QStringLiteral("刷新"), QStringLiteral("打印")},
+        &bar,
+        {[this] { m_suppliers->startAdd(); },
+         {},
+         [this] {
+             if (Prompt::question(QStringLiteral("您确信要删除该供应商？"))) m_suppliers->remove();
+         },
+         [this] { m_suppliers->save(); },
+         {},
+         [this] { refreshRegister(); },
+         [this] {
+             OpenReport(QStringLiteral("GYSmx"), PrintTable{QStringLiteral("原材料供应商"), {}}, {},
+                        ReportOptions().parent(this));
+         }}));
     v->addWidget(MasterDataUi::titleLabel(QStringLiteral("供应商信息登记"), page));
     auto* box = new QWidget(page);
     auto* g = new QGridLayout(box);

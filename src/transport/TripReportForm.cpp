@@ -11,6 +11,7 @@
 #include "dialogs/DialogWidgets.h"
 #include "dialogs/FieldAccess.h"
 #include "dialogs/GeneralChooser.h"
+#include "documents/FormParts.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -87,14 +88,7 @@ bool TripReportForm::run() {
     const std::optional<PrintTable> n = TripStore::fillReport(
         FieldAccess::text(m_fields.widget(QStringLiteral("Cmb(0)"))),
         FieldAccess::text(m_fields.widget(QStringLiteral("Cmb(1)"))), dates[0], dates[1], &err);
-    if (!n) {
-        Prompt::failure(failed, err);
-        return false;
-    }
-    if (n->rows == 0) {
-        Prompt::warning(QStringLiteral("对不起，没有您要查找的记录！"));
-        return false;
-    }
+    if (!FormParts::reportRowsFound(n, err)) return false;
     return OpenReport(QStringLiteral("ylmx"), *n,
                       ReportFormulas()
                           .add(QStringLiteral("Tjrq"), DateUtil::periodText(dates[0], dates[1]))

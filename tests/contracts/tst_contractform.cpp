@@ -231,8 +231,7 @@ private slots:
         // A settled contract locks the transaction tabs.
         exec(QStringLiteral("UPDATE 合同表 SET 结算标志 = 0"));
         list->setCurrentCell(1, 1);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->viewport()->mapFrom(list, list->cellRect(1, 1).center()));
+        FormSteps::clickCell(list, 1, 1);
         QCOMPARE(d.w<QLabel>(QStringLiteral("LabJS(2)"))->text(), QStringLiteral("已结算"));
         QVERIFY(!d.w<QToolBar>(QStringLiteral("TobarFK"))->isEnabled());
     }

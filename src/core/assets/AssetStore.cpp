@@ -495,8 +495,7 @@ std::optional<PrintTable> fillReport(const QString& supplier, const QString& sit
                                           "CASE 状态 WHEN 1 THEN '在用' ELSE '闲置' END AS 状态, "
                                           "工地名称 FROM 固定资产管理表") +
                            c.where() + QStringLiteral(" ORDER BY 日期, 编号");
-    if (!CreateFindTableAs(select, c.params(), FindTable(), error)) return std::nullopt;
-    return StoreRows::countedPrintTable(fields(), error);
+    return StoreRows::selectPrintCopy(select, c.params(), fields(), error);
 }
 
 } // namespace AssetStore

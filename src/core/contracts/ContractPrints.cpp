@@ -64,11 +64,12 @@ bool addClaimItemColumns(QString* error) {
 }
 
 std::optional<PrintTable> fillPaymentVoucher(const Payment& p, const QString& site, QString* error) {
-    if (!CreateFindTable(kPayments, FindTable(), error)) return std::nullopt;
+    std::optional<PrintTable> print = StoreRows::startPrintCopy(kPayments, paymentColumns(), error);
+    if (!print) return std::nullopt;
     const ColumnValues row =
         paymentRow(p, p.amount.toDouble(), AmountInWords(p.amount.rounded(Decimal::kMoney)), site);
     if (!StoreRows::insert(FindTable(), row.columns, row.values, error)) return std::nullopt;
-    return StoreRows::printTable(paymentColumns());
+    return print;
 }
 
 // ---- the contract reports ---------------------------------------------------------------------

@@ -114,9 +114,14 @@ StoreOutcome writeRow(const RowWrite& w, Op op) {
     const QString contractNo = valueUnder(w.cols, w.vals, QStringLiteral("合同编号")).toString();
     const int serial = valueUnder(w.cols, w.vals, QStringLiteral("机器编号")).toInt();
     if (contractNo.isEmpty()) return StoreOutcome::refuse(QStringLiteral("合同编号不能为空！"));
-    if (op != Delete)
+    // A saved row is copied for its voucher; a deleted one has none.
+    std::optional<PrintTable> voucher;
+    if (op != Delete) {
         if (StoreOutcome r = check(w.table, w.cols, w.vals); !r) return r;
-    CreateFindTable(w.table);
+        QString err;
+        voucher = StoreRows::startPrintCopy(w.table, shownOf(w.table), &err);
+        if (!voucher) return StoreOutcome::fail(err);
+    }
     return inTransaction([&](Transaction& tx) {
         if (StoreOutcome r = openContract(contractNo); !r) return r;
         if (op == Insert) {
@@ -150,18 +155,15 @@ StoreOutcome writeRow(const RowWrite& w, Op op) {
         }
         if (w.extra)
             if (StoreOutcome r = w.extra(op); !r) return r;
-        if (op == Update && w.voucherAsGiven) {
-            QString err;
-            if (!StoreRows::insert(FindTable(), w.cols, w.vals, &err)) return StoreOutcome::fail(err);
-        } else if (op != Delete) {
-            if (StoreOutcome r = copyToScratch(w.table, rowKey(), {contractNo, serial}); !r) return r;
-        }
-        if (op != Delete && w.completeVoucher) {
-            QString err;
-            if (!w.completeVoucher(&err)) return StoreOutcome::fail(err);
-        }
         if (op == Delete) return commit(tx);
-        return commit(tx).withPrint(StoreRows::printTable(shownOf(w.table)));
+        QString err;
+        if (op == Update && w.voucherAsGiven) {
+            if (!StoreRows::insert(FindTable(), w.cols, w.vals, &err)) return StoreOutcome::fail(err);
+        } else if (StoreOutcome r = copyToScratch(w.table, rowKey(), {contractNo, serial}); !r) {
+            return r;
+        }
+        if (w.completeVoucher && !w.completeVoucher(&err)) return StoreOutcome::fail(err);
+        return commit(tx).withPrint(*voucher);
     });
 }
 

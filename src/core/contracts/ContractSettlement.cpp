@@ -131,7 +131,13 @@ StoreOutcome saveSettlement(const Settlement& s, Op op) {
         if (const QString m = MoneyLedger::missingBank(t(s.state), t(s.bank), t(s.account)); !m.isEmpty())
             return StoreOutcome::refuse(m);
     const QString site = siteOf(no);
-    CreateFindTable(kSettlements);
+    // A saved settlement is copied for its print; a deleted one has none.
+    std::optional<PrintTable> print;
+    if (op != Delete) {
+        QString err;
+        print = StoreRows::startPrintCopy(kSettlements, settlementColumns(), &err);
+        if (!print) return StoreOutcome::fail(err);
+    }
     return inTransaction([&](Transaction& tx) {
         const std::optional<Contract> c = contract(no);
         if (!c) return StoreOutcome::refuse(kNoContract);
@@ -183,7 +189,7 @@ StoreOutcome saveSettlement(const Settlement& s, Op op) {
             e.site = site;
             if (!MoneyLedger::append(e, &err)) return StoreOutcome::refuse(err);
         }
-        return commit(tx).withPrint(StoreRows::printTable(settlementColumns()));
+        return commit(tx).withPrint(*print);
     });
 }
 

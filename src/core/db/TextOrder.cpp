@@ -126,19 +126,13 @@ Key keyOf(QStringView s) {
     // Only a digit, a sign or a point can begin a number: most texts need no closer look.
     const QChar first = t.at(0);
     const bool mayBeNumber = first.isDigit() || first == u'+' || first == u'-' || first == u'.';
-    if (mayBeNumber && Num::isNumber(t.toString())) {
-        k.kind = 1;
-        k.number = Num::val(t.toString());
-        return k;
-    }
     // An amount shown with its currency ("1034.34元") is the amount: a column of them sorts by
     // value, not as text (which would put 102.74元 between 1020.64元 and 1019.27元).
-    if (mayBeNumber && t.size() > 1 && t.back() == u'元') {
-        if (const QString amount = t.chopped(1).trimmed().toString(); Num::isNumber(amount)) {
-            k.kind = 1;
-            k.number = Num::val(amount);
-            return k;
-        }
+    const QStringView number = t.size() > 1 && t.back() == u'元' ? t.chopped(1).trimmed() : t;
+    if (mayBeNumber && Num::isNumber(number.toString())) {
+        k.kind = 1;
+        k.number = Num::val(number.toString());
+        return k;
     }
     k.kind = 2;
     k.script = t.at(0).script() == QChar::Script_Han ? 1 : 0;

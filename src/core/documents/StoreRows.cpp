@@ -44,6 +44,22 @@ std::optional<PrintTable> countedPrintTable(const QList<DocField>& fields, QStri
     return print;
 }
 
+std::optional<PrintTable> selectPrintCopy(const QString& select, const QVariantList& params,
+                                          const QList<DocField>& fields, QString* error) {
+    if (!CreateFindTableAs(select, params, FindTable(), error)) return std::nullopt;
+    return countedPrintTable(fields, error);
+}
+
+QString scratchColumns(const QList<DocField>& fields) {
+    QStringList defined;
+    for (const DocField& f : fields)
+        defined << f.column + (f.type == FieldType::Date   ? QStringLiteral(" TEXT")
+                               : f.type == FieldType::Text ? QStringLiteral(" TEXT COLLATE NOCASE")
+                               : f.places == 0             ? QStringLiteral(" INTEGER")
+                                                           : QStringLiteral(" REAL"));
+    return defined.join(QStringLiteral(", "));
+}
+
 QStringList labels(const QList<DocField>& fields) {
     QStringList out;
     for (const DocField& f : fields)

@@ -31,6 +31,13 @@ std::optional<PrintTable> startPrintCopy(const QString& table, const QList<DocFi
 PrintTable printTable(const QList<DocField>& fields);
 // The same with the rows written to it counted; nullopt with the reason when they cannot be.
 std::optional<PrintTable> countedPrintTable(const QList<DocField>& fields, QString* error);
+// The scratch table made to hold the rows of `select` (its values bound in order), counted, with
+// what its columns hold as the fields say; nullopt with the reason.
+std::optional<PrintTable> selectPrintCopy(const QString& select, const QVariantList& params,
+                                          const QList<DocField>& fields, QString* error);
+// The fields as the columns of a scratch table: texts match without case as the rows they come
+// from do, a date is its text, a count an integer and any other figure a real.
+QString scratchColumns(const QList<DocField>& fields);
 
 // The fields' names in messages (fieldLabel), in order, for the length checks of a statement
 // written over their columns (columnsOf).

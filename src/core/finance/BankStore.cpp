@@ -305,8 +305,7 @@ std::optional<PrintTable> fillReport(const QString& site, int kind, const QStrin
             .arg(movementColumns().join(QStringLiteral(", ")),
                  where.isEmpty() ? QString()
                                  : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")));
-    if (!CreateFindTableAs(sql, params, FindTable(), error)) return std::nullopt;
-    return StoreRows::countedPrintTable(movementFields(), error);
+    return StoreRows::selectPrintCopy(sql, params, movementFields(), error);
 }
 
 } // namespace BankStore

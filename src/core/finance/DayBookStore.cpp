@@ -187,8 +187,7 @@ std::optional<PrintTable> fillDetailReport(Book book, const QString& site, const
         QStringLiteral("SELECT 日期, 摘要, 借方金额, 贷方金额, 交易方式, 单据编号, 银行帐号, 工地名称 "
                        "FROM 资金流水表 WHERE %1 ORDER BY 日期, rowid")
             .arg(where.join(QStringLiteral(" AND ")));
-    if (!CreateFindTableAs(sql, params, FindTable(), error)) return std::nullopt;
-    return StoreRows::countedPrintTable(fields(), error);
+    return StoreRows::selectPrintCopy(sql, params, fields(), error);
 }
 
 std::optional<PrintTable> fillPrintTable(bool entries, const QList<PrintLine>& lines, QString* error) {

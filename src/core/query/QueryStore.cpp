@@ -875,8 +875,7 @@ Results::~Results() = default;
 
 bool Results::fail(const QString& why) {
     m_error = why;
-    m_reader.reset();
-    m_reading = false;
+    stopReader();
     m_totals.reset();
     return false;
 }
@@ -920,8 +919,7 @@ bool Results::open(const Item& item, const Statement& statement, int first) {
     m_orderKnown = count() < first;
     if (m_rowids.empty()) {
         // Nothing to show and nothing to sum.
-        m_reader.reset();
-        m_reading = false;
+        stopReader();
         m_totalsKnown = true;
         finishTotals({}, {});
         return true;
@@ -929,6 +927,11 @@ bool Results::open(const Item& item, const Statement& statement, int first) {
     // Every row on the first page: their order is known.
     if (m_orderKnown) m_reader->order = false;
     return true;
+}
+
+void Results::stopReader() {
+    m_reader.reset();
+    m_reading = false;
 }
 
 void Results::startReader(bool totals, bool order, int sortCol, bool ascending) {
@@ -1028,8 +1031,7 @@ bool Results::step() {
         m_pages.clear();
     }
     if (!finished) return true;
-    m_reader.reset();
-    m_reading = false;
+    stopReader();
     if (!error.isEmpty()) fail(error);
     return false;
 }

@@ -163,6 +163,7 @@ private:
         quint64 used = 0;
     };
     void startReader(bool totals, bool order, int sortCol = -1, bool ascending = true);
+    void stopReader();
     void finishTotals(const std::vector<Sum>& sums, const std::map<QString, Sum>& grouped);
     const Page& page(int index);
     bool fail(const QString& why);

@@ -149,15 +149,9 @@ QList<DocField> tableFields(const QString& quantity) {
 std::optional<PrintTable> writeTable(const QList<Movement>& rows, bool numbered, QString* error,
                                      const QString& quantity) {
     const QList<DocField> fields = tableFields(quantity);
-    QStringList defined;
-    // Texts match without case, as the rows they come from do; a date is its text.
-    for (const DocField& f : fields)
-        defined << f.column + (f.type == FieldType::Date   ? QStringLiteral(" TEXT")
-                               : f.type == FieldType::Text ? QStringLiteral(" TEXT COLLATE NOCASE")
-                               : f.places == 0             ? QStringLiteral(" INTEGER")
-                                                           : QStringLiteral(" REAL"));
-    if (numbered) defined << QStringLiteral("ID INTEGER PRIMARY KEY AUTOINCREMENT");
-    if (!CreateFindTableWith(defined.join(QStringLiteral(", ")), FindTable(), error)) return std::nullopt;
+    QString defined = StoreRows::scratchColumns(fields);
+    if (numbered) defined += QStringLiteral(", ID INTEGER PRIMARY KEY AUTOINCREMENT");
+    if (!CreateFindTableWith(defined, FindTable(), error)) return std::nullopt;
     Transaction tx;
     if (!tx.ok()) return std::nullopt;
     StoreRows::Inserter rowsIn(FindTable(), columnsOf(fields));

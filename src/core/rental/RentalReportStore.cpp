@@ -17,10 +17,6 @@ using Num::Decimal;
 
 namespace {
 
-bool createScratch(const QString& columns, QString* error) {
-    return CreateFindTableWith(columns, FindTable(), error);
-}
-
 // The balance list's columns, in its order: the group, then quantities as held.
 const QList<DocField>& balanceFields() {
     static const QList<DocField> fields{
@@ -104,10 +100,7 @@ std::optional<PrintTable> fillBalance(const QString& firm, const QString& site,
         (rental ? s.rented : s.returned) += Decimal::of(q.value(R::total));
         (rental ? s.anyRented : s.anyReturned) = true;
     }
-    if (!createScratch(
-            QStringLiteral("工地名称 TEXT COLLATE NOCASE, 姓名 TEXT COLLATE NOCASE, 品名 TEXT COLLATE "
-                           "NOCASE, 规格 TEXT COLLATE NOCASE, 归还数量 REAL, 租赁数量 REAL, 剩余数量 REAL"),
-            error))
+    if (!CreateFindTableWith(StoreRows::scratchColumns(balanceFields()), FindTable(), error))
         return std::nullopt;
     Transaction tx;
     StoreRows::Inserter in(FindTable(), columnsOf(balanceFields()));

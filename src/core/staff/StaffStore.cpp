@@ -182,8 +182,7 @@ std::optional<PrintTable> makeReportTable(const QString& trade, const QString& w
     const QString sql =
         QStringLiteral("SELECT * FROM 员工表%1 ORDER BY 到岗日期, 编号")
             .arg(where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(u" AND "));
-    if (!CreateFindTableAs(sql, params, FindTable(), error)) return std::nullopt;
-    return StoreRows::countedPrintTable(fields(), error);
+    return StoreRows::selectPrintCopy(sql, params, fields(), error);
 }
 
 StoreOutcome importWorkbook(const QString& path, int* imported, const SpreadsheetReader::Progress& progress) {

@@ -1,7 +1,6 @@
 #include "core/suppliers/SupplierReportStore.h"
 
 #include "core/db/ScratchTable.h"
-#include "core/db/Sql.h"
 #include "core/documents/RegisterStore.h"
 #include "core/documents/StoreRows.h"
 #include "core/staff/WageStore.h"
@@ -31,8 +30,7 @@ struct Conditions {
 // Copies the rows, their columns printing as `fields` (their register's) declare them.
 std::optional<PrintTable> fill(const QString& select, const Conditions& c, const QList<DocField>& fields,
                                QString* error) {
-    if (!CreateFindTableAs(select + c.text(), c.params, FindTable(), error)) return std::nullopt;
-    return StoreRows::countedPrintTable(fields, error);
+    return StoreRows::selectPrintCopy(select + c.text(), c.params, fields, error);
 }
 
 } // namespace

@@ -125,11 +125,9 @@ std::optional<PrintTable> fillReport(const QString& site, const QString& carrier
     if (!carrier.trimmed().isEmpty()) c.equal(QStringLiteral("姓名"), carrier.trimmed());
     if (!from.isEmpty()) c.dateFrom(QStringLiteral("日期"), from);
     if (!to.isEmpty()) c.dateTo(QStringLiteral("日期"), to);
-    if (!CreateFindTableAs(QStringLiteral("SELECT * FROM 运力明细表") + c.where() +
-                               QStringLiteral(" ORDER BY 工地名称, 姓名, 日期, 编号"),
-                           c.params(), FindTable(), error))
-        return std::nullopt;
-    return StoreRows::countedPrintTable(registerSpec().columns, error);
+    return StoreRows::selectPrintCopy(QStringLiteral("SELECT * FROM 运力明细表") + c.where() +
+                                          QStringLiteral(" ORDER BY 工地名称, 姓名, 日期, 编号"),
+                                      c.params(), registerSpec().columns, error);
 }
 
 } // namespace TripStore
