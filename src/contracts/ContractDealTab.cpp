@@ -315,9 +315,12 @@ ContractDealTab::ContractDealTab(Kind kind, QWidget* parent) : QWidget(parent), 
     r.fields = dealFields(s);
     for (HeaderField& f : r.fields) {
         if (f.column == kSite)
-            f.choose = [](QWidget* box) {
-                GeneralChooser::withPick(
-                    ChooserMode::Site, [box](const ChooserPick& p) { MasterRegister::setText(box, p.name); });
+            f.choose = [this](QWidget* box) {
+                GeneralChooser::withPick(ChooserMode::Site, [this, box](const ChooserPick& p) {
+                    MasterRegister::setText(box, p.name);
+                    // The pick leaves the cursor in the contract box: its list is the site's now.
+                    listContracts();
+                });
             };
         if (f.column == QStringLiteral("项目名称"))
             f.fill = [] { return std::optional<QStringList>(ContractStore::itemNames()); };
@@ -525,7 +528,11 @@ void ContractDealTab::contractFocused() {
         pickSite();
         return;
     }
-    FieldAccess::refill(combo(kContract), ContractStore::contractsOfSite(site));
+    listContracts();
+}
+
+void ContractDealTab::listContracts() {
+    FieldAccess::refill(combo(kContract), ContractStore::contractsOfSite(text(kSite).trimmed()));
 }
 
 void ContractDealTab::chooseContract() {

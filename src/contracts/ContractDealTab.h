@@ -53,6 +53,7 @@ private:
     void startAdd();
     void save();
     void contractFocused();
+    void listContracts();
     void chooseContract();
     void rowChosen();
     QList<QStringList> historyOf(const QString& no) const;

@@ -272,6 +272,8 @@ private slots:
         d.pickFirstSite();
         d.press(QStringLiteral("TobarFK"), u"添加");
         QCOMPARE(d.combo(QStringLiteral("CmbFkGd"))->currentText(), kSite);
+        // The site picked, its contracts are listed before the user steps into their box.
+        QVERIFY(d.combo(QStringLiteral("CmbFK(0)"))->findText(QStringLiteral("HT001")) >= 0);
         d.choose(QStringLiteral("CmbFK(0)"), QStringLiteral("HT001"));
         QCOMPARE(d.line(QStringLiteral("TxtFK(0)"))->text(), kSub);
         QCOMPARE(d.line(QStringLiteral("TxtFK(1)"))->text(), QStringLiteral("2"));
