@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -183,10 +184,6 @@ QStringView FlexGridModel::Texts::at(int c) const {
 FlexGridModel::FlexGridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 FlexGridModel::~FlexGridModel() = default;
-
-FlexGridModel::Texts FlexGridModel::packed(const QStringList& cells, int n) {
-    return m_pool.pack(std::min(n, int(cells.size())), [&](int c) { return QStringView(cells.at(c)); });
-}
 
 FlexGridModel::Texts FlexGridModel::packed(const QString* cells, int n) {
     return m_pool.pack(n, [&](int c) { return QStringView(cells[c]); });
@@ -426,15 +423,22 @@ QString FlexGridModel::shown(int r, int c, const QString& s) const {
 }
 
 FlexGridModel::Texts FlexGridModel::shownRow(int r, const QStringList& texts) {
-    if (r < m_fixedRows) return packed(texts, m_cols);
-    // The row is copied only where a cell shows other than it was written: only a money cell can.
-    QStringList out = texts;
     const int n = std::min(int(texts.size()), m_cols);
+    if (r < m_fixedRows) return packed(texts.constData(), n);
+    // Only a money cell can show other than it was written; such a cell alone is made anew, and
+    // the row is packed from views of the texts as given.
+    QVarLengthArray<QStringView, 32> views(n);
+    const QString* given = texts.constData();
     for (int c = 0; c < n; ++c)
-        if (isMoneyCol(c))
-            if (const QString& s = texts.at(c); !s.isEmpty() && !moneyAsWritten(s))
-                out[c] = Num::moneyShown(s);
-    return packed(out, m_cols);
+        views[c] = given[c];
+    QVarLengthArray<QString, 4> made; // a made text's characters stay where they are when it moves
+    for (int c = 0, kinds = std::min(n, int(m_kinds.size())); c < kinds; ++c)
+        if (m_kinds[size_t(c)] == ValueKind::Money)
+            if (const QString& s = given[c]; !s.isEmpty() && !moneyAsWritten(s)) {
+                made.append(Num::moneyShown(s));
+                views[c] = made.back();
+            }
+    return m_pool.pack(n, [&](int c) { return views[c]; });
 }
 
 void FlexGridModel::setText(int r, int c, const QString& text) {

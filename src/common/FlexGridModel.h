@@ -215,7 +215,6 @@ private:
     QStringView cell(int r, int c) const;
     QString shown(int r, int c, const QString& s) const;
     Texts shownRow(int r, const QStringList& texts);
-    Texts packed(const QStringList& cells, int n);
     Texts packed(const QString* cells, int n);
     void putTexts(Row& row, Texts texts);
     void eraseRows(int from, int to);
