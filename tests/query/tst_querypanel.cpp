@@ -772,6 +772,58 @@ private slots:
         QVERIFY2(env.prompts.texts().isEmpty(), qPrintable(env.prompts.texts().join(u'|')));
     }
 
+    // The totals are read over the whole result in one go; a save made meanwhile does not wait
+    // for that read: the read gives way, and the totals are taken again in short reads, with the
+    // same figures and no error.
+    void totalsGiveWayToASave() {
+        TestEnv env;
+        // Enough rows that the whole read is still going when the save comes.
+        QString why;
+        QVERIFY2(
+            Sql::exec(QStringLiteral(
+                          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
+                          "INSERT INTO 材料入库表 (编号, 姓名, 日期, 品名, 数量, 总量, 单价, 金额, 单位) "
+                          "SELECT 'B' || (i % 500), '钢材公司', '2014-05-02', '钢筋', i % 11 + 0.5, 2, 1, "
+                          "(i * 53) % 1000 / 4.0, '吨' FROM n"),
+                      {}, &why),
+            qPrintable(why));
+        const Query::Item& item = *Query::item(3);
+        const Query::Built built = Query::buildStatement(item, Query::Values());
+        const std::optional<Query::Totals> expected = Query::totals(item, *built.statement, &why);
+        QVERIFY2(expected, qPrintable(why));
+        QVERIFY((*expected)[1].has_value());
+        {
+            // The reader's connection made and its schema read before the runs that count.
+            Query::Results first;
+            QVERIFY(first.open(item, *built.statement, QueryPanelView::kFirstPage));
+            first.wait();
+        }
+        int gaveWay = 0, saves = 0;
+        for (int attempt = 0; attempt < 10 && gaveWay == 0; ++attempt) {
+            // The save has written its row, and commits while the reader reads.
+            Transaction tx;
+            QVERIFY(tx.ok());
+            QVERIFY2(Sql::exec(QStringLiteral("INSERT INTO 其它支出表 (编号, 事由, 日期, 费用) VALUES "
+                                              "(?, '打印', '2014-07-01', 1)"),
+                               {attempt + 1}, &why),
+                     qPrintable(why));
+            Query::Results r;
+            QVERIFY(r.open(item, *built.statement, QueryPanelView::kFirstPage));
+            QThread::msleep(5); // the reader into its read
+            QVERIFY2(tx.commit(&why), qPrintable(why));
+            ++saves;
+            r.wait();
+            while (r.step()) {
+            }
+            QVERIFY2(r.error().isEmpty(), qPrintable(r.error()));
+            QVERIFY(r.totals());
+            QCOMPARE(*r.totals(), *expected);
+            gaveWay += r.totalsGaveWay();
+        }
+        QVERIFY(gaveWay > 0);
+        QCOMPARE(Sql::scalar(QStringLiteral("select count(*) from 其它支出表")).toInt(), saves);
+    }
+
     // A header click on a large result sorts it in the database exactly as the grid sorts the
     // same rows it holds in the order they were stored: blanks, numbers, Latin, Han; equal rows
     // by row id whichever the direction and whatever was shown before; colours and running

@@ -9,9 +9,12 @@
 #include <QSqlResult>
 #include <QUuid>
 #include <QVarLengthArray>
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
+#include <thread>
 #include <unordered_map>
 
 namespace Sql {
@@ -233,18 +236,41 @@ bool isOpen() {
     return QSqlDatabase::contains(connectionName()) && cnn().isOpen();
 }
 
+namespace {
+
+std::atomic<unsigned> s_lockWaits{0};
+
+// Cnn waiting for a lock another connection holds (a save for the query reader's read): counted,
+// so that a reader can give way, and tried again every millisecond for up to five seconds.
+int cnnBusy(void*, int tries) {
+    using Clock = std::chrono::steady_clock;
+    thread_local Clock::time_point since;
+    if (tries == 0) since = Clock::now();
+    s_lockWaits.fetch_add(1, std::memory_order_relaxed);
+    if (Clock::now() - since >= std::chrono::seconds(5)) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 1;
+}
+
+} // namespace
+
+unsigned lockWaits() {
+    return s_lockWaits.load(std::memory_order_relaxed);
+}
+
 bool openFile(const QString& path, QString* error) {
     close();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName());
     db.setDatabaseName(path);
     // Never create a file here: a missing database is made by BuildDatabase only.
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READWRITE_NOCREATE;QSQLITE_BUSY_TIMEOUT=5000"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READWRITE_NOCREATE"));
     if (!db.open()) {
         if (error) *error = db.lastError().text();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName());
         return false;
     }
+    if (sqlite3* h = handleOf(db)) sqlite3_busy_handler(h, cnnBusy, nullptr);
     return true;
 }
 

@@ -51,6 +51,9 @@ int changes();
 sqlite3* handle();
 // The SQLite handle under a Qt connection, or null.
 sqlite3* handleOf(const QSqlDatabase& db);
+// How many times Cnn has waited for a lock another connection held, so far: a long read on a
+// connection of its own gives way when this moves.
+unsigned lockWaits();
 
 // A LIKE pattern that matches the text literally inside % … % ; use with ESCAPE '\'. A text no
 // stored text can contain (a NUL, past any column's length) gives a pattern that matches nothing.

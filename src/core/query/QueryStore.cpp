@@ -489,6 +489,38 @@ private:
     std::vector<std::pair<qint64, qint32>> m_sparse;
 };
 
+// While it lives, a statement on the reader's connection stops (SQLITE_INTERRUPT) as soon as Cnn
+// waits for a lock, so that a save never waits for a long read, or when the reader is stopped.
+class GiveWay {
+public:
+    GiveWay(sqlite3* db, const std::atomic<bool>& cancel)
+        : m_db(db), m_cancel(cancel), m_waits(Sql::lockWaits()) {
+        sqlite3_progress_handler(db, kGiveWaySteps, &GiveWay::check, this);
+    }
+    ~GiveWay() { sqlite3_progress_handler(m_db, 0, nullptr, nullptr); }
+    GiveWay(const GiveWay&) = delete;
+    GiveWay& operator=(const GiveWay&) = delete;
+    // The statement stopped for a save.
+    bool gaveWay() const { return m_gaveWay; }
+
+private:
+    // Steps of the statement between two looks: some tens of microseconds.
+    static constexpr int kGiveWaySteps = 1000;
+
+    static int check(void* self) {
+        auto* w = static_cast<GiveWay*>(self);
+        if (w->m_cancel) return 1;
+        if (Sql::lockWaits() == w->m_waits) return 0;
+        w->m_gaveWay = true;
+        return 1;
+    }
+
+    sqlite3* m_db;
+    const std::atomic<bool>& m_cancel;
+    const unsigned m_waits;
+    bool m_gaveWay = false;
+};
+
 } // namespace
 
 // The work of one run or sort on a thread of its own. Everything it is given is set before the
@@ -518,6 +550,7 @@ struct Results::Reader {
     std::mutex lock;
     sqlite3* handle = nullptr;
     bool totalsDone = false, orderDone = false, firstDone = false, finished = false;
+    int gaveWay = 0; // the totals' whole read stopped for a save and taken again in ranges
     std::vector<Sum> sumsFound;
     std::map<QString, Sum> groupedFound;
     std::vector<qint64> rowids;
@@ -577,18 +610,26 @@ struct Results::Reader {
             sortAll(db, why);
             return;
         }
+        // The rows' span and the totals over the whole result in one read, so that both see the
+        // same rows.
+        const bool summing = totals && (!sums.isEmpty() || !groupKey.isEmpty());
+        if (summing && !exec(db, QStringLiteral("begin"), {}, why)) return;
         // Each in a statement of its own: one statement with both reads the whole table.
         SqliteStatement q(
             db, QStringLiteral("select (select min(rowid) from %1), (select max(rowid) from %1)").arg(table),
             {});
-        if (!q.next()) {
-            *why = q.error();
-            return;
-        }
+        const bool spanned = q.next();
+        if (!spanned) *why = q.error();
         const qint64 first = q.integer(0) - 1, last = q.integer(1);
         q.next();
-        if (totals && !sumAll(db, first, last, why)) return;
-        if (order) orderAll(db, first, last, why);
+        const bool summed = spanned && (!totals || sumAll(db, first, last, why));
+        endRead(db);
+        if (summed && order) orderAll(db, first, last, why);
+    }
+
+    // Ends the read begun for the span and the totals, if it is still open.
+    static void endRead(sqlite3* db) {
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);
     }
 
     // Runs `work` with the statement's values and a range of row ids, (from, to], for each range
@@ -610,40 +651,65 @@ struct Results::Reader {
         return !cancel;
     }
 
+    // The totals: first over the whole result, in the read the span was taken in, as the
+    // statement alone would take them; should a save wait for that read, it gives way at once and
+    // the totals are taken again in short statements over ranges of row ids, each of which lets
+    // a save in after it.
     bool sumAll(sqlite3* db, qint64 from, qint64 last, QString* why) {
-        std::vector<Sum> found(size_t(sums.size()));
+        std::vector<Sum> found;
         std::map<QString, Sum> grouped;
-        const QString range = whereWith(where, QStringLiteral("rowid > ? and rowid <= ?"));
-        const QString sumSql = QStringLiteral("select ") + sums.join(QLatin1Char(',')) +
-                               QStringLiteral(" from ") + table + range;
-        const QString groupSql = groupedSql(groupKey, groupSum, table, range);
-        const bool ran = sums.isEmpty() && groupKey.isEmpty()
-                             ? true
-                             : eachRange(from, last, [&](const QVariantList& values) {
-                                   if (!sums.isEmpty()) {
-                                       SqliteStatement q(db, sumSql, values);
-                                       if (q.next())
-                                           for (size_t i = 0; i < found.size(); ++i)
-                                               found[i].add(q.value(int(i)));
-                                       if (q.failed()) return (*why = q.error()), false;
-                                   }
-                                   if (!groupKey.isEmpty()) {
-                                       SqliteStatement q(db, groupSql, values);
-                                       while (q.next()) {
-                                           Sum& sum = grouped[q.value(kGroupKey).toString()];
-                                           sum.any = true; // a key with only Null amounts still shows its 0
-                                           sum.add(q.value(kGroupSum));
-                                       }
-                                       if (q.failed()) return (*why = q.error()), false;
-                                   }
-                                   return true;
-                               });
-        if (!ran) return false;
+        const auto sumOver = [&](const QString& range, const QVariantList& values) {
+            if (!sums.isEmpty()) {
+                SqliteStatement q(db,
+                                  QStringLiteral("select ") + sums.join(QLatin1Char(',')) +
+                                      QStringLiteral(" from ") + table + range,
+                                  values);
+                if (q.next())
+                    for (size_t i = 0; i < found.size(); ++i)
+                        found[i].add(q.value(int(i)));
+                if (q.failed()) return (*why = q.error()), false;
+            }
+            if (!groupKey.isEmpty()) {
+                SqliteStatement q(db, groupedSql(groupKey, groupSum, table, range), values);
+                while (q.next()) {
+                    Sum& sum = grouped[q.value(kGroupKey).toString()];
+                    sum.any = true; // a key with only Null amounts still shows its 0
+                    sum.add(q.value(kGroupSum));
+                }
+                if (q.failed()) return (*why = q.error()), false;
+            }
+            return true;
+        };
+        const auto start = [&] {
+            found.assign(size_t(sums.size()), Sum{});
+            grouped.clear();
+        };
+        start();
+        bool yielded = false;
+        if (!sums.isEmpty() || !groupKey.isEmpty()) {
+            bool whole = false;
+            {
+                const GiveWay watch(db, cancel);
+                whole = sumOver(where, binds);
+                yielded = !whole && watch.gaveWay();
+            }
+            endRead(db);
+            if (!whole) {
+                if (!yielded) return false;
+                why->clear();
+                start();
+                const QString range = whereWith(where, QStringLiteral("rowid > ? and rowid <= ?"));
+                if (!eachRange(from, last,
+                               [&](const QVariantList& values) { return sumOver(range, values); }))
+                    return false;
+            }
+        }
         {
             const std::lock_guard<std::mutex> hold(lock);
             sumsFound = std::move(found);
             groupedFound = std::move(grouped);
             totalsDone = true;
+            gaveWay += yielded ? 1 : 0;
         }
         tell();
         return true;
@@ -1002,6 +1068,7 @@ bool Results::step() {
         if (m_reader->totalsDone && !m_totalsKnown) {
             sums.swap(m_reader->sumsFound);
             grouped.swap(m_reader->groupedFound);
+            m_totalsGaveWay += std::exchange(m_reader->gaveWay, 0);
             totalsNow = true;
         }
         if (m_reader->orderDone) {

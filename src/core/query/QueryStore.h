@@ -91,9 +91,11 @@ std::optional<Totals> totals(const Item& item, const Statement& statement, QStri
 
 // The rows of a run without holding them. open() reads the first rows in the statement's order
 // at once; a reader thread on a connection of its own then sums the totals and finds the order
-// of every row, both in short statements over ranges of row ids (each finished before the next
-// starts: no read stays open between two of them and a save is never refused); the order of the
-// rows is an ORDER BY over a temporary table of their keys, so the window never waits for it. The
+// of every row. The totals are one read over the whole result, which stops as soon as a save
+// waits for it (Sql::lockWaits), and are then taken again in short statements over ranges of row
+// ids; the order is gathered in such short statements (each finished before the next starts: no
+// read stays open between two of them and a save is never refused), then an ORDER BY over a
+// temporary table of their keys, so the window never waits for it. The
 // texts of a row are read with the rest of its page when asked for, and a bounded number of pages
 // is kept. A header sort is one statement on the reader, ordering the rows by the column's key and
 // the row id alone (a save made meanwhile waits for its read, as for any reader of the file); its
@@ -147,6 +149,9 @@ public:
     int pagesRead() const { return m_pagesRead; }
     // Grows each time a new order of the rows is taken (the view reads them afresh).
     int orderChanges() const { return m_orderChanges; }
+    // How often the totals' read over the whole result gave way to a save and the totals were
+    // taken again in short reads (for tests).
+    int totalsGaveWay() const { return m_totalsGaveWay; }
 
 private:
     // A column's total: whole while every value is, else an exact decimal.
@@ -181,6 +186,7 @@ private:
     quint64 m_useClock = 0;
     int m_pagesRead = 0;
     int m_orderChanges = 0;
+    int m_totalsGaveWay = 0;
     QString m_error;
     std::function<void()> m_onProgress;
     // Where the reader's news arrive (on this thread); let go after the reader, its news with it.
