@@ -54,6 +54,28 @@ size_t endsBytes(int cells, bool wide) {
     return size_t(cells) * (wide ? sizeof(uint32_t) : sizeof(uint16_t));
 }
 
+// A cell's characters into its block: most cells are a few characters, copied here in steps of
+// eight bytes rather than by a call for each.
+void copyChars(char16_t* to, const char16_t* from, size_t n) {
+    if (n > 32) {
+        std::memcpy(to, from, n * sizeof(char16_t));
+        return;
+    }
+    for (; n >= 4; n -= 4, to += 4, from += 4) {
+        uint64_t w;
+        std::memcpy(&w, from, sizeof w);
+        std::memcpy(to, &w, sizeof w);
+    }
+    if (n & 2) {
+        uint32_t w;
+        std::memcpy(&w, from, sizeof w);
+        std::memcpy(to, &w, sizeof w);
+        to += 2;
+        from += 2;
+    }
+    if (n & 1) *to = *from;
+}
+
 size_t blockBytes(int cells, bool wide, size_t chars) {
     const size_t bytes = sizeof(uint32_t) + endsBytes(cells, wide) + chars * sizeof(char16_t);
     return (bytes + alignof(uint32_t) - 1) & ~(alignof(uint32_t) - 1);
@@ -158,7 +180,7 @@ template <class Get> FlexGridModel::Texts FlexGridModel::TextPool::pack(int n, G
         for (int c = 0; c < used; ++c) {
             const QStringView v = get(c);
             if (const size_t len = size_t(v.size())) {
-                std::memcpy(out + end, v.utf16(), len * sizeof(char16_t));
+                copyChars(out + end, v.utf16(), len);
                 end += uint32_t(len);
             }
             cellEnds[c] = std::remove_reference_t<decltype(*cellEnds)>(end);
@@ -193,25 +215,36 @@ FlexGridModel::Texts FlexGridModel::packed(const QString* cells, int n) {
 // view of a cell may be held across this.
 void FlexGridModel::putTexts(Row& row, Texts texts) {
     std::swap(row.texts, texts);
+    if (texts.empty()) return;
     m_pool.drop(texts);
     compactIfWasteful();
 }
 
-// Rows from..to-1 go, their blocks given up first.
+// Rows from..to-1 go, their blocks given up first. When most rows go (a grid emptied to its
+// header), the blocks of the few left are copied into a fresh chunk instead, and the rest freed.
 void FlexGridModel::eraseRows(int from, int to) {
     if (from >= to) return;
-    for (int r = from; r < to; ++r)
-        m_pool.drop(m_rows[size_t(r)].texts);
+    const size_t going = size_t(to - from);
+    const bool most = going > 4 * (m_rows.size() - going);
+    if (!most)
+        for (int r = from; r < to; ++r)
+            m_pool.drop(m_rows[size_t(r)].texts);
     m_rows.erase(m_rows.begin() + from, m_rows.begin() + to);
-    compactIfWasteful();
+    if (most)
+        compact();
+    else
+        compactIfWasteful();
 }
 
 void FlexGridModel::compactIfWasteful() {
-    if (m_pool.wasteful())
-        m_pool.compact([this](auto visit) {
-            for (Row& r : m_rows)
-                visit(r.texts);
-        });
+    if (m_pool.wasteful()) compact();
+}
+
+void FlexGridModel::compact() {
+    m_pool.compact([this](auto visit) {
+        for (Row& r : m_rows)
+            visit(r.texts);
+    });
 }
 
 QStringView FlexGridModel::cell(int r, int c) const {
@@ -499,11 +532,11 @@ void FlexGridModel::clearAll() {
     }
     m_evenBack = m_oddBack = 0;
     for (Row& r : m_rows) {
-        m_pool.drop(r.texts);
+        r.texts = Texts(); // the chunks go at once below
         r.back = r.fore = 0;
         r.styles.reset();
     }
-    compactIfWasteful();
+    compact();
     if (rows() > 0) {
         touch(0, 0);
         touch(rows() - 1, 0);

@@ -164,6 +164,7 @@ private:
         Texts& operator=(const Texts&) = delete;
         QStringView at(int c) const;
         int count() const { return m_p ? int(m_p[0] & 0x7FFFFFFFu) : 0; }
+        bool empty() const { return !m_p; }
 
     private:
         friend class TextPool;
@@ -219,6 +220,7 @@ private:
     void putTexts(Row& row, Texts texts);
     void eraseRows(int from, int to);
     void compactIfWasteful();
+    void compact();
     void openRow(int r);
     void packOpenRow();
     void materialize();
