@@ -450,6 +450,7 @@ private slots:
         QTest::newRow("columns cut and grown again") << QStringList{"cols", "replace"};
         QTest::newRow("cleared and written again") << QStringList{"clear"};
         QTest::newRow("back to the header row and filled again") << QStringList{"rows"};
+        QTest::newRow("most rows cut off, then filled again") << QStringList{"cut"};
         QTest::newRow("cleared and written again with long rows") << QStringList{"long"};
     }
     void textsKeptAcrossCompactions() {
@@ -515,6 +516,16 @@ private slots:
                         m.setRowTexts(r, want[r] = r == 0 ? header : texts(round));
                 } else if (e == u"rows") {
                     fill(round);
+                } else if (e == u"cut") {
+                    // The rows left keep their texts when the chunks are freed under them.
+                    const int keep = 1 + int(want.size() - 1) / 10;
+                    m.setRows(keep);
+                    want.resize(keep);
+                    m.setRows(1 + kRows);
+                    for (int r = keep; r <= kRows; ++r) {
+                        want << texts(round);
+                        m.setRowTexts(r, want.last());
+                    }
                 } else if (e == u"long") {
                     // Each row's block larger than the first chunk a nearly empty pool takes.
                     m.clearAll();
