@@ -94,8 +94,7 @@ size_t FlexGridModel::Texts::bytes() const {
 }
 
 FlexGridModel::TextPool::~TextPool() {
-    for (char* c : m_chunks)
-        std::free(c);
+    clear();
 }
 
 char* FlexGridModel::TextPool::newChunk(size_t bytes) {
@@ -131,6 +130,14 @@ void FlexGridModel::TextPool::drop(Texts& t) {
     t.m_p = nullptr;
 }
 
+void FlexGridModel::TextPool::clear() {
+    for (char* c : m_chunks)
+        std::free(c);
+    m_chunks.clear();
+    m_next = m_end = nullptr;
+    m_held = m_live = m_waste = 0;
+}
+
 bool FlexGridModel::TextPool::wasteful() const {
     return m_waste > kWasteFloor && m_waste > m_live / 2;
 }
@@ -151,12 +158,9 @@ template <class Each> void FlexGridModel::TextPool::compact(Each each) {
             out += b;
         }
     });
-    for (char* c : m_chunks)
-        std::free(c);
-    m_chunks.clear();
+    clear();
     if (fresh) m_chunks.push_back(fresh);
     m_held = m_live = live;
-    m_waste = 0;
     m_next = m_end = out;
 }
 
@@ -465,8 +469,8 @@ FlexGridModel::Texts FlexGridModel::shownRow(int r, const QStringList& texts) {
     for (int c = 0; c < n; ++c)
         views[c] = given[c];
     QVarLengthArray<QString, 4> made; // a made text's characters stay where they are when it moves
-    for (int c = 0, kinds = std::min(n, int(m_kinds.size())); c < kinds; ++c)
-        if (m_kinds[size_t(c)] == ValueKind::Money)
+    for (int c = 0; c < n; ++c)
+        if (isMoneyCol(c))
             if (const QString& s = given[c]; !s.isEmpty() && !moneyAsWritten(s)) {
                 made.append(Num::moneyShown(s));
                 views[c] = made.back();
@@ -536,7 +540,7 @@ void FlexGridModel::clearAll() {
         r.back = r.fore = 0;
         r.styles.reset();
     }
-    compact();
+    m_pool.clear();
     if (rows() > 0) {
         touch(0, 0);
         touch(rows() - 1, 0);

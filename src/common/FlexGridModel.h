@@ -85,7 +85,9 @@ public:
     // was written before stays as it is.
     ValueKind colKind(int c) const;
     void setColKind(int c, ValueKind kind);
-    bool isMoneyCol(int c) const { return colKind(c) == ValueKind::Money; }
+    bool isMoneyCol(int c) const {
+        return c >= 0 && c < m_cols && size_t(c) < m_kinds.size() && m_kinds[size_t(c)] == ValueKind::Money;
+    }
     // Whether the form said what the column holds.
     bool kindDeclared(int c) const;
 
@@ -186,6 +188,8 @@ private:
         template <class Get> Texts pack(int n, Get get);
         // Counts t's block as waste and empties t.
         void drop(Texts& t);
+        // Frees every chunk: every Texts of the pool must have been emptied first.
+        void clear();
         bool wasteful() const;
         // `each(visit)` calls visit(Texts&) on every live Texts; it is called twice.
         template <class Each> void compact(Each each);

@@ -24,12 +24,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSqlQuery>
 #include <QTest>
 #include <QThread>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <atomic>
 
 using Query::Field;
 using Query::Total;
@@ -777,51 +779,64 @@ private slots:
     // same figures and no error.
     void totalsGiveWayToASave() {
         TestEnv env;
-        // Enough rows that the whole read is still going when the save comes.
         QString why;
         QVERIFY2(
-            Sql::exec(QStringLiteral(
-                          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
-                          "INSERT INTO 材料入库表 (编号, 姓名, 日期, 品名, 数量, 总量, 单价, 金额, 单位) "
-                          "SELECT 'B' || (i % 500), '钢材公司', '2014-05-02', '钢筋', i % 11 + 0.5, 2, 1, "
-                          "(i * 53) % 1000 / 4.0, '吨' FROM n"),
-                      {}, &why),
+            Sql::exec(
+                QStringLiteral(
+                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                    "INSERT INTO 材料入库表 (编号, 姓名, 日期, 品名, 数量, 总量, 单价, 金额, 单位, 工地名称) "
+                    "SELECT 'B' || (i % 500), '钢材公司', '2014-05-02', '钢筋', i % 11 + 0.5, 2, 1, "
+                    "(i * 53) % 1000 / 4.0, '吨', CASE WHEN i % 60 = 0 THEN '一号工地' ELSE '二号工地' END "
+                    "FROM n"),
+                {}, &why),
             qPrintable(why));
+        // The site's 50 rows stand on the first page, so that the reader reads no order: the
+        // totals' read alone, over every row of the table, is what holds a save.
         const Query::Item& item = *Query::item(3);
-        const Query::Built built = Query::buildStatement(item, Query::Values());
+        Query::Values site;
+        site[Query::Field::Site] = QStringLiteral("一号工地");
+        const Query::Built built = Query::buildStatement(item, site);
         const std::optional<Query::Totals> expected = Query::totals(item, *built.statement, &why);
         QVERIFY2(expected, qPrintable(why));
-        QVERIFY((*expected)[1].has_value());
+        QCOMPARE((*expected)[2], std::optional<QString>(QStringLiteral("100"))); // 总量 2 a row
+        // The reader, in its read, holds its whole read of the totals until the save waits for it.
+        std::atomic<bool> reading{false};
+        const auto unhook = qScopeGuard([] { Query::Results::setBeforeWholeRead({}); });
+        Query::Results::setBeforeWholeRead([&reading] {
+            const unsigned before = Sql::lockWaits();
+            reading = true;
+            for (int ms = 0; ms < 5000 && Sql::lockWaits() == before; ++ms)
+                QThread::msleep(1);
+        });
         {
-            // The reader's connection made and its schema read before the runs that count.
-            Query::Results first;
-            QVERIFY(first.open(item, *built.statement, QueryPanelView::kFirstPage));
-            first.wait();
-        }
-        int gaveWay = 0, saves = 0;
-        for (int attempt = 0; attempt < 10 && gaveWay == 0; ++attempt) {
             // The save has written its row, and commits while the reader reads.
             Transaction tx;
             QVERIFY(tx.ok());
             QVERIFY2(Sql::exec(QStringLiteral("INSERT INTO 其它支出表 (编号, 事由, 日期, 费用) VALUES "
-                                              "(?, '打印', '2014-07-01', 1)"),
-                               {attempt + 1}, &why),
+                                              "(1, '打印', '2014-07-01', 1)"),
+                               {}, &why),
                      qPrintable(why));
             Query::Results r;
             QVERIFY(r.open(item, *built.statement, QueryPanelView::kFirstPage));
-            QThread::msleep(5); // the reader into its read
-            QVERIFY2(tx.commit(&why), qPrintable(why));
-            ++saves;
+            QTRY_VERIFY_WITH_TIMEOUT(reading, 5000);
+            const bool committed = tx.commit(&why);
+            Query::Results::setBeforeWholeRead({});
+            QVERIFY2(committed, qPrintable(why));
             r.wait();
             while (r.step()) {
             }
             QVERIFY2(r.error().isEmpty(), qPrintable(r.error()));
+            QCOMPARE(r.totalsGaveWay(), 1);
             QVERIFY(r.totals());
             QCOMPARE(*r.totals(), *expected);
-            gaveWay += r.totalsGaveWay();
         }
-        QVERIFY(gaveWay > 0);
-        QCOMPARE(Sql::scalar(QStringLiteral("select count(*) from 其它支出表")).toInt(), saves);
+        QCOMPARE(Sql::scalar(QStringLiteral("select count(*) from 其它支出表")).toInt(), 1);
+        // With no save in the way the totals are the one read's.
+        Query::Results r;
+        QVERIFY(r.open(item, *built.statement, QueryPanelView::kFirstPage));
+        r.wait();
+        QCOMPARE(r.totalsGaveWay(), 0);
+        QCOMPARE(*r.totals(), *expected);
     }
 
     // A header click on a large result sorts it in the database exactly as the grid sorts the

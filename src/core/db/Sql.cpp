@@ -237,22 +237,18 @@ bool isOpen() {
 }
 
 namespace {
-
 std::atomic<unsigned> s_lockWaits{0};
+} // namespace
 
-// Cnn waiting for a lock another connection holds (a save for the query reader's read): counted,
-// so that a reader can give way, and tried again every millisecond for up to five seconds.
-int cnnBusy(void*, int tries) {
+int waitForLock(void* waits, int tries) {
     using Clock = std::chrono::steady_clock;
     thread_local Clock::time_point since;
     if (tries == 0) since = Clock::now();
-    s_lockWaits.fetch_add(1, std::memory_order_relaxed);
+    if (waits) static_cast<std::atomic<unsigned>*>(waits)->fetch_add(1, std::memory_order_relaxed);
     if (Clock::now() - since >= std::chrono::seconds(5)) return 0;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return 1;
 }
-
-} // namespace
 
 unsigned lockWaits() {
     return s_lockWaits.load(std::memory_order_relaxed);
@@ -270,7 +266,7 @@ bool openFile(const QString& path, QString* error) {
         QSqlDatabase::removeDatabase(connectionName());
         return false;
     }
-    if (sqlite3* h = handleOf(db)) sqlite3_busy_handler(h, cnnBusy, nullptr);
+    if (sqlite3* h = handleOf(db)) sqlite3_busy_handler(h, waitForLock, &s_lockWaits);
     return true;
 }
 

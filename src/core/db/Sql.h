@@ -54,6 +54,12 @@ sqlite3* handleOf(const QSqlDatabase& db);
 // How many times Cnn has waited for a lock another connection held, so far: a long read on a
 // connection of its own gives way when this moves.
 unsigned lockWaits();
+// A connection's busy handler (sqlite3_busy_handler): tries again every millisecond for up to
+// five seconds; `waits`, when given, is a std::atomic<unsigned> counted up at each try. SQLite's
+// own timeout sleeps up to 100 ms between tries: statements that follow each other closely on
+// another connection then hold the lock at every try, and the wait fails though the database was
+// free in between.
+int waitForLock(void* waits, int tries);
 
 // A LIKE pattern that matches the text literally inside % … % ; use with ESCAPE '\'. A text no
 // stored text can contain (a NUL, past any column's length) gives a pattern that matches nothing.

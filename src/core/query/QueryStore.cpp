@@ -379,17 +379,6 @@ QVariant Results::Sum::value() const {
     return whole ? QVariant(i) : QVariant(d.toDouble());
 }
 
-// The reader waits for a writer in steps of a millisecond, about 5 s in all. SQLite's own
-// timeout sleeps up to 100 ms between tries: saves that follow each other closely then hold the
-// lock at every try, and the run fails though the database was free in between.
-namespace {
-int readerBusy(void*, int tries) {
-    if (tries >= 5000) return 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return 1;
-}
-} // namespace
-
 // The reader's connection, kept from one run to the next while the database file is the same:
 // a new connection reads the whole schema before its first statement.
 class ReaderConnection {
@@ -416,7 +405,7 @@ public:
             sqlite3_close(db);
             return nullptr;
         }
-        sqlite3_busy_handler(db, readerBusy, nullptr);
+        sqlite3_busy_handler(db, Sql::waitForLock, nullptr);
         // The keys of a sort in a temporary file beyond a cache of 8 MB: memory stays bounded
         // whatever the result's size.
         sqlite3_exec(db, "pragma cache_size = -8192", nullptr, nullptr, nullptr);
@@ -489,6 +478,9 @@ private:
     std::vector<std::pair<qint64, qint32>> m_sparse;
 };
 
+// Called on the reader's thread as its whole read of the totals begins (tests).
+std::function<void()> s_beforeWholeRead;
+
 // While it lives, a statement on the reader's connection stops (SQLITE_INTERRUPT) as soon as Cnn
 // waits for a lock, so that a save never waits for a long read, or when the reader is stopped.
 class GiveWay {
@@ -550,7 +542,7 @@ struct Results::Reader {
     std::mutex lock;
     sqlite3* handle = nullptr;
     bool totalsDone = false, orderDone = false, firstDone = false, finished = false;
-    int gaveWay = 0; // the totals' whole read stopped for a save and taken again in ranges
+    bool gaveWay = false; // the totals' whole read stopped for a save and taken again in ranges
     std::vector<Sum> sumsFound;
     std::map<QString, Sum> groupedFound;
     std::vector<qint64> rowids;
@@ -584,7 +576,11 @@ struct Results::Reader {
                 const std::lock_guard<std::mutex> hold(lock);
                 handle = nullptr;
             }
-            ReaderConnection::giveBack(db, path);
+            // A connection still in a read (its end failed) would hold every save off: not kept.
+            if (sqlite3_get_autocommit(db))
+                ReaderConnection::giveBack(db, path);
+            else
+                sqlite3_close(db);
         }
         {
             const std::lock_guard<std::mutex> hold(lock);
@@ -610,21 +606,23 @@ struct Results::Reader {
             sortAll(db, why);
             return;
         }
-        // The rows' span and the totals over the whole result in one read, so that both see the
-        // same rows.
-        const bool summing = totals && (!sums.isEmpty() || !groupKey.isEmpty());
-        if (summing && !exec(db, QStringLiteral("begin"), {}, why)) return;
+        // The rows' span and the plain totals over the whole result in one read, so that both
+        // see the same rows.
+        const bool whole = totals && !sums.isEmpty();
+        if (whole && !exec(db, QStringLiteral("begin"), {}, why)) return;
         // Each in a statement of its own: one statement with both reads the whole table.
         SqliteStatement q(
             db, QStringLiteral("select (select min(rowid) from %1), (select max(rowid) from %1)").arg(table),
             {});
-        const bool spanned = q.next();
-        if (!spanned) *why = q.error();
+        if (!q.next()) {
+            *why = q.error();
+            endRead(db);
+            return;
+        }
         const qint64 first = q.integer(0) - 1, last = q.integer(1);
         q.next();
-        const bool summed = spanned && (!totals || sumAll(db, first, last, why));
-        endRead(db);
-        if (summed && order) orderAll(db, first, last, why);
+        if (totals && !sumAll(db, first, last, why)) return;
+        if (order) orderAll(db, first, last, why);
     }
 
     // Ends the read begun for the span and the totals, if it is still open.
@@ -651,65 +649,66 @@ struct Results::Reader {
         return !cancel;
     }
 
-    // The totals: first over the whole result, in the read the span was taken in, as the
-    // statement alone would take them; should a save wait for that read, it gives way at once and
-    // the totals are taken again in short statements over ranges of row ids, each of which lets
-    // a save in after it.
+    // The totals. The plain sums first over the whole result, in the read the span was taken in,
+    // as the statement alone would take them; should a save of the program's wait for that read,
+    // it gives way at once and the sums are taken again in short statements over ranges of row
+    // ids, each of which lets a save in after it. A grouped total is always taken in ranges: its
+    // GROUP BY sorts in one step, which nothing could stop.
     bool sumAll(sqlite3* db, qint64 from, qint64 last, QString* why) {
-        std::vector<Sum> found;
+        std::vector<Sum> found(size_t(sums.size()));
         std::map<QString, Sum> grouped;
-        const auto sumOver = [&](const QString& range, const QVariantList& values) {
-            if (!sums.isEmpty()) {
-                SqliteStatement q(db,
-                                  QStringLiteral("select ") + sums.join(QLatin1Char(',')) +
-                                      QStringLiteral(" from ") + table + range,
-                                  values);
-                if (q.next())
-                    for (size_t i = 0; i < found.size(); ++i)
-                        found[i].add(q.value(int(i)));
-                if (q.failed()) return (*why = q.error()), false;
-            }
-            if (!groupKey.isEmpty()) {
-                SqliteStatement q(db, groupedSql(groupKey, groupSum, table, range), values);
-                while (q.next()) {
-                    Sum& sum = grouped[q.value(kGroupKey).toString()];
-                    sum.any = true; // a key with only Null amounts still shows its 0
-                    sum.add(q.value(kGroupSum));
-                }
-                if (q.failed()) return (*why = q.error()), false;
-            }
+        const QString range = whereWith(where, QStringLiteral("rowid > ? and rowid <= ?"));
+        const auto sumSql = [&](const QString& rows) {
+            return QStringLiteral("select ") + sums.join(QLatin1Char(',')) + QStringLiteral(" from ") +
+                   table + rows;
+        };
+        const auto addSums = [&](const QString& sql, const QVariantList& values) {
+            SqliteStatement q(db, sql, values);
+            if (q.next())
+                for (size_t i = 0; i < found.size(); ++i)
+                    found[i].add(q.value(int(i)));
+            if (q.failed()) return (*why = q.error()), false;
             return true;
         };
-        const auto start = [&] {
-            found.assign(size_t(sums.size()), Sum{});
-            grouped.clear();
-        };
-        start();
         bool yielded = false;
-        if (!sums.isEmpty() || !groupKey.isEmpty()) {
+        if (!sums.isEmpty()) {
             bool whole = false;
             {
                 const GiveWay watch(db, cancel);
-                whole = sumOver(where, binds);
+                if (s_beforeWholeRead) s_beforeWholeRead();
+                whole = addSums(sumSql(where), binds);
                 yielded = !whole && watch.gaveWay();
             }
             endRead(db);
-            if (!whole) {
-                if (!yielded) return false;
+            if (!whole && !yielded) return false;
+            if (yielded) {
                 why->clear();
-                start();
-                const QString range = whereWith(where, QStringLiteral("rowid > ? and rowid <= ?"));
-                if (!eachRange(from, last,
-                               [&](const QVariantList& values) { return sumOver(range, values); }))
+                found.assign(found.size(), Sum{});
+                const QString sql = sumSql(range);
+                if (!eachRange(from, last, [&](const QVariantList& values) { return addSums(sql, values); }))
                     return false;
             }
+        }
+        if (!groupKey.isEmpty()) {
+            const QString sql = groupedSql(groupKey, groupSum, table, range);
+            if (!eachRange(from, last, [&](const QVariantList& values) {
+                    SqliteStatement q(db, sql, values);
+                    while (q.next()) {
+                        Sum& sum = grouped[q.value(kGroupKey).toString()];
+                        sum.any = true; // a key with only Null amounts still shows its 0
+                        sum.add(q.value(kGroupSum));
+                    }
+                    if (q.failed()) return (*why = q.error()), false;
+                    return true;
+                }))
+                return false;
         }
         {
             const std::lock_guard<std::mutex> hold(lock);
             sumsFound = std::move(found);
             groupedFound = std::move(grouped);
             totalsDone = true;
-            gaveWay += yielded ? 1 : 0;
+            gaveWay = yielded;
         }
         tell();
         return true;
@@ -946,6 +945,10 @@ bool Results::fail(const QString& why) {
     return false;
 }
 
+void Results::setBeforeWholeRead(std::function<void()> call) {
+    s_beforeWholeRead = std::move(call);
+}
+
 bool Results::open(const Item& item, const Statement& statement, int first) {
     m_item = &item;
     m_statement = statement;
@@ -1068,7 +1071,7 @@ bool Results::step() {
         if (m_reader->totalsDone && !m_totalsKnown) {
             sums.swap(m_reader->sumsFound);
             grouped.swap(m_reader->groupedFound);
-            m_totalsGaveWay += std::exchange(m_reader->gaveWay, 0);
+            m_totalsGaveWay += std::exchange(m_reader->gaveWay, false) ? 1 : 0;
             totalsNow = true;
         }
         if (m_reader->orderDone) {

@@ -91,15 +91,16 @@ std::optional<Totals> totals(const Item& item, const Statement& statement, QStri
 
 // The rows of a run without holding them. open() reads the first rows in the statement's order
 // at once; a reader thread on a connection of its own then sums the totals and finds the order
-// of every row. The totals are one read over the whole result, which stops as soon as a save
-// waits for it (Sql::lockWaits), and are then taken again in short statements over ranges of row
-// ids; the order is gathered in such short statements (each finished before the next starts: no
-// read stays open between two of them and a save is never refused), then an ORDER BY over a
-// temporary table of their keys, so the window never waits for it. The
-// texts of a row are read with the rest of its page when asked for, and a bounded number of pages
-// is kept. A header sort is one statement on the reader, ordering the rows by the column's key and
-// the row id alone (a save made meanwhile waits for its read, as for any reader of the file); its
-// first page is taken as soon as it is read, the whole order when it is.
+// of every row. The plain totals are one read over the whole result, which stops as soon as a
+// save of the program waits for it (Sql::lockWaits; another program's save waits for the read),
+// and are then taken again in short statements over ranges of row ids. A grouped total and the
+// order are gathered in such short statements (each finished before the next starts: no read
+// stays open between two of them and a save is never refused); the order is then an ORDER BY
+// over a temporary table of their keys, so the window never waits for it. The texts of a row are
+// read with the rest of its page when asked for, and a bounded number of pages is kept. A header sort is one
+// statement on the reader, ordering the rows by the column's key and the row id alone (a save made meanwhile
+// waits for its read, as for any reader of the file); its first page is taken as soon as it is read, the
+// whole order when it is.
 //
 //   Query::Results r;
 //   if (r.open(item, st, 100)) while (r.step()) …   // r.count() grows, r.text(i, c) any time
@@ -152,6 +153,9 @@ public:
     // How often the totals' read over the whole result gave way to a save and the totals were
     // taken again in short reads (for tests).
     int totalsGaveWay() const { return m_totalsGaveWay; }
+    // Tests: `call` runs on the reader's thread as the totals' whole read begins, every run
+    // after this (none: an empty call). Set it while no reader runs.
+    static void setBeforeWholeRead(std::function<void()> call);
 
 private:
     // A column's total: whole while every value is, else an exact decimal.
