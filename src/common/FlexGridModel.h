@@ -83,11 +83,14 @@ public:
     // What each column holds, as the form declares it (shownKind: a figure as itself, anything
     // else text): no caption is read for it. A money column shows its numbers to the cent; what
     // was written before stays as it is.
-    ValueKind colKind(int c) const;
-    void setColKind(int c, ValueKind kind);
-    bool isMoneyCol(int c) const {
-        return c >= 0 && c < m_cols && size_t(c) < m_kinds.size() && m_kinds[size_t(c)] == ValueKind::Money;
+    // Inline: a fill asks it of every cell.
+    ValueKind colKind(int c) const {
+        return c >= 0 && c < m_cols && size_t(c) < m_kinds.size()
+                   ? m_kinds[size_t(c)].value_or(ValueKind::Text)
+                   : ValueKind::Text;
     }
+    void setColKind(int c, ValueKind kind);
+    bool isMoneyCol(int c) const { return colKind(c) == ValueKind::Money; }
     // Whether the form said what the column holds.
     bool kindDeclared(int c) const;
 
@@ -153,7 +156,8 @@ private:
     // One block: the cell count, the end of each cell's text (16 bits while the row holds fewer
     // than 65,536 characters), then the characters. No block while every cell is empty. The
     // block lives in the model's TextPool; a Texts only points at it, so moving rows moves a
-    // pointer, and the model gives a block back (TextPool::drop) before it lets go of a row.
+    // pointer, and before the model lets go of a row it gives the block back (TextPool::drop)
+    // or compacts the pool over the rows it keeps.
     class Texts {
     public:
         Texts() = default;

@@ -482,7 +482,8 @@ private:
 std::function<void()> s_beforeWholeRead;
 
 // While it lives, a statement on the reader's connection stops (SQLITE_INTERRUPT) as soon as Cnn
-// waits for a lock, so that a save never waits for a long read, or when the reader is stopped.
+// waits for a lock, so that a save of the program's never waits for a long read, or when the
+// reader is stopped.
 class GiveWay {
 public:
     GiveWay(sqlite3* db, const std::atomic<bool>& cancel)
