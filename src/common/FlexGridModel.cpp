@@ -54,26 +54,32 @@ size_t endsBytes(int cells, bool wide) {
     return size_t(cells) * (wide ? sizeof(uint32_t) : sizeof(uint16_t));
 }
 
-// A cell's characters into its block: most cells are a few characters, copied here in steps of
-// eight bytes rather than by a call for each.
-void copyChars(char16_t* to, const char16_t* from, size_t n) {
-    if (n > 32) {
-        std::memcpy(to, from, n * sizeof(char16_t));
-        return;
-    }
-    for (; n >= 4; n -= 4, to += 4, from += 4) {
-        uint64_t w;
-        std::memcpy(&w, from, sizeof w);
-        std::memcpy(to, &w, sizeof w);
-    }
-    if (n & 2) {
-        uint32_t w;
-        std::memcpy(&w, from, sizeof w);
-        std::memcpy(to, &w, sizeof w);
-        to += 2;
-        from += 2;
-    }
-    if (n & 1) *to = *from;
+// A cell's characters into its block. Most cells are a few characters: up to sixteen are copied
+// as two loads and two stores of a width that covers them from both ends (the two may overlap),
+// so a cell costs no loop and no call.
+template <size_t W> inline void copyEnds(char16_t* to, const char16_t* from, size_t bytes) {
+    unsigned char a[W], b[W];
+    std::memcpy(a, from, W);
+    std::memcpy(b, reinterpret_cast<const char*>(from) + bytes - W, W);
+    std::memcpy(to, a, W);
+    std::memcpy(reinterpret_cast<char*>(to) + bytes - W, b, W);
+}
+
+// n is at least 1.
+inline void copyChars(char16_t* to, const char16_t* from, size_t n) {
+    const size_t bytes = n * sizeof(char16_t);
+    if (bytes > 32)
+        std::memcpy(to, from, bytes);
+    else if (bytes > 16)
+        copyEnds<16>(to, from, bytes);
+    else if (bytes > 8)
+        copyEnds<8>(to, from, bytes);
+    else if (bytes > 4)
+        copyEnds<4>(to, from, bytes);
+    else if (bytes > 2)
+        copyEnds<2>(to, from, bytes);
+    else
+        *to = *from;
 }
 
 size_t blockBytes(int cells, bool wide, size_t chars) {
@@ -377,6 +383,7 @@ void FlexGridModel::setCols(int n) {
         if (r.styles) r.styles->resize(size_t(n));
     m_colAlign.resize(size_t(n), Align::General);
     if (m_kinds.size() > size_t(n)) m_kinds.resize(size_t(n));
+    noteMoneyCols();
     m_fixedAlign.resize(size_t(n), -1);
     touchStructure();
     tell(TextChange::Kind::All);
@@ -419,6 +426,13 @@ void FlexGridModel::setColKind(int c, ValueKind kind) {
     if (c < 0) return;
     if (size_t(c) >= m_kinds.size()) m_kinds.resize(size_t(c) + 1);
     m_kinds[size_t(c)] = shownKind(kind);
+    noteMoneyCols();
+}
+
+void FlexGridModel::noteMoneyCols() {
+    m_moneyCols.clear();
+    for (size_t c = 0; c < m_kinds.size(); ++c)
+        if (m_kinds[c] == ValueKind::Money) m_moneyCols.push_back(int(c));
 }
 
 namespace {
@@ -456,20 +470,26 @@ QString FlexGridModel::shown(int r, int c, const QString& s) const {
 
 FlexGridModel::Texts FlexGridModel::shownRow(int r, const QStringList& texts) {
     const int n = std::min(int(texts.size()), m_cols);
-    if (r < m_fixedRows) return packed(texts.constData(), n);
-    // Only a money cell can show other than it was written; such a cell alone is made anew, and
-    // the row is packed from views of the texts as given.
-    QVarLengthArray<QStringView, 32> views(n);
     const QString* given = texts.constData();
+    if (r < m_fixedRows) return packed(given, n);
+    // Only a money cell can show other than it was written. Most rows have none to make anew and
+    // are packed from the texts as given; a row that has is packed from views, its made cells'
+    // pointing at the made texts.
+    const auto keeps = [](const QString& s) { return s.isEmpty() || moneyAsWritten(s); };
+    const size_t money = m_moneyCols.size();
+    size_t first = 0; // the first money cell to make anew
+    while (first < money && m_moneyCols[first] < n && keeps(given[m_moneyCols[first]]))
+        ++first;
+    if (first == money || m_moneyCols[first] >= n) return packed(given, n);
+    QVarLengthArray<QStringView, 32> views(n);
     for (int c = 0; c < n; ++c)
         views[c] = given[c];
     QVarLengthArray<QString, 4> made; // a made text's characters stay where they are when it moves
-    for (int c = 0; c < n; ++c)
-        if (isMoneyCol(c))
-            if (const QString& s = given[c]; !s.isEmpty() && !moneyAsWritten(s)) {
-                made.append(Num::moneyShown(s));
-                views[c] = made.back();
-            }
+    for (size_t i = first; i < money && m_moneyCols[i] < n; ++i)
+        if (const QString& s = given[m_moneyCols[i]]; !keeps(s)) {
+            made.append(Num::moneyShown(s));
+            views[m_moneyCols[i]] = made.back();
+        }
     return m_pool.pack(n, [&](int c) { return views[c]; });
 }
 

@@ -228,6 +228,7 @@ private:
     void putTexts(Row& row, Texts texts);
     void eraseRows(int from, int to);
     void compactIfWasteful();
+    void noteMoneyCols();
     void compact();
     void openRow(int r);
     void packOpenRow();
@@ -252,6 +253,7 @@ private:
     int m_fixedCols = 0;
     std::vector<Align> m_colAlign;
     std::vector<std::optional<ValueKind>> m_kinds; // each column's, as declared; unset: text
+    std::vector<int> m_moneyCols;                  // the money columns of m_kinds, in order
     std::vector<int> m_fixedAlign;                 // -1: follows the column
     QColor m_back = Qt::white;
     QColor m_backFixed;

@@ -438,6 +438,26 @@ private slots:
                      expand(rows.at(r)).split(QLatin1Char('|')).value(0));
     }
 
+    // Cells of every length from one character to past where a cell is copied whole, each of
+    // characters that differ, beside cells as long and as short: each reads back as written.
+    void cellsOfEveryLength() {
+        auto g = listGrid(QStringLiteral("^a|^b|^c"), {});
+        auto text = [](int len, int from) {
+            QString s;
+            for (int i = 0; i < len; ++i)
+                s += QChar(char16_t(u'一' + from + i));
+            return s;
+        };
+        QList<QStringList> want;
+        for (int len = 1; len <= 40; ++len) {
+            want << QStringList{text(len, 0), text(len + 1, 100), text(1 + len % 3, 200)};
+            g->addRow(want.last());
+        }
+        for (int r = 0; r < want.size(); ++r)
+            for (int c = 0; c < 3; ++c)
+                QCOMPARE(g->textMatrix(r + 1, c), want[r][c]);
+    }
+
     // Rounds of one kind of edit, enough for the model to give up and compact its texts' chunks
     // many times: every cell reads back as written, and the chunks stay within twice the
     // characters (and one chunk).
@@ -692,6 +712,19 @@ private slots:
         for (int c = 0; c < g->cols(); ++c)
             row << g->textMatrix(1, c);
         QCOMPARE(row.join(u'|'), QStringLiteral("1|4066.667|12.51|12.505|0.505"));
+        // In a row of several money cells, one kept as written and one made anew each show right,
+        // and a money column the row gives no text for stays empty.
+        auto several = listGrid(QStringLiteral("^序号|^金额|^余额|^工资|^支取金额"), {});
+        several->setMoneyCols({1, 2, 3, 4});
+        several->addRow({"1", "12.30", "7", "", "0.505"});
+        several->addRow({"2", "7", "12.30"});
+        for (int r : {1, 2}) {
+            row.clear();
+            for (int c = 0; c < several->cols(); ++c)
+                row << several->textMatrix(r, c);
+            QCOMPARE(row.join(u'|'),
+                     r == 1 ? QStringLiteral("1|12.30|7.00||0.51") : QStringLiteral("2|7.00|12.30||"));
+        }
 
         // Rows read from a source show to the cent as well, and keep it once copied in.
         struct Amounts : FlexGridRowSource {
