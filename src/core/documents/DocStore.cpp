@@ -20,6 +20,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <limits>
 
 const DocField* fieldIn(const QList<DocField>& fields, const QString& column) {
     for (const DocField& f : fields)
@@ -240,27 +241,81 @@ QList<StockLine> storedStock(const DocSpec& docSpec, const QString& no, QString*
     return lines;
 }
 
-// Whether a receipt line of the material of another document was saved after the line whose
-// average before was recorded at `place` (the averages are recorded in the order of the saves).
-bool savedSince(const DocSpec& docSpec, const QString& no, const StockLine& line, const QVariant& place,
-                bool* since, QString* error) {
-    *since = false;
-    if (place.isNull()) return true;
+// Which receipt lines of the document were followed by a receipt line of the same material in
+// another document: the averages before are recorded in the order of the saves, so such a line was
+// saved after the average before was recorded at the line's place. One statement asks this of a
+// run of up to kSinceRun lines, each compared as it was read (`StoreRows::stockLine`); the last
+// run is filled up with lines that have no place and so match nothing.
+constexpr int kSinceRun = 32;
+// Saves since the earliest line read at once rather than asked of each line: a line's own question
+// reads the material's receipt lines, dozens in a long-used book.
+constexpr int kSinceFew = 64;
+
+bool savedSince(const DocSpec& docSpec, const QString& no, const QList<StockLine>& lines,
+                const QVariantList& places, QList<bool>* since, QString* error) {
+    *since = QList<bool>(lines.size(), false);
+    QList<qsizetype> asked; // the receipt lines with a place
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (lines.at(i).direction == StockDirection::Receipt && !places.at(i).isNull()) asked << i;
+    if (asked.isEmpty()) return true;
     const StockPolicy& s = docSpec.stock;
-    QString sql =
-        QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 a JOIN %2 t ON t.%3 = a.行ID WHERE a.表名 = ? "
-                       "AND a.rowid > ? AND t.%4 = ? AND t.%5 = ? AND t.%6 <> ?")
-            .arg(quoted(PriorAverageTable()), quoted(docSpec.table), quoted(rowIdOf(docSpec)), quoted(s.name),
-                 quoted(s.grade), quoted(docSpec.key));
-    QVariantList params{docSpec.table, place, line.name, line.grade, no};
-    if (!s.categoryColumn.isEmpty() && Schema::table(docSpec.table)->column(s.categoryColumn)) {
-        sql += QStringLiteral(" AND t.%1 = ?").arg(quoted(s.categoryColumn));
-        params << line.kind;
-    }
+    // A save's average before takes the next row id. While few saves came after the earliest of
+    // the lines, one read of them tells whether any is another document's line of this table; if
+    // none is, no line was followed (a receipt saved again soon after its save).
+    qint64 earliest = std::numeric_limits<qint64>::max();
+    for (const qsizetype i : asked)
+        earliest = std::min(earliest, places.at(i).toLongLong());
     bool ok = false;
-    const QVariant found = Sql::scalar(sql + QLatin1Char(')'), params, &ok, error);
-    *since = ok && found.toInt() != 0;
-    return ok;
+    const qint64 last =
+        Sql::scalar(QStringLiteral("SELECT max(rowid) FROM %1").arg(quoted(PriorAverageTable())), {}, &ok,
+                    error)
+            .toLongLong();
+    if (!ok) return false;
+    if (last - earliest <= kSinceFew * asked.size()) {
+        // "+" keeps the read on the row ids since the earliest, not on all of the table's averages.
+        const QVariant any = Sql::scalar(
+            QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 a JOIN %2 t ON t.%3 = a.行ID WHERE a.rowid > ? "
+                           "AND +a.表名 = ? AND t.%4 <> ?)")
+                .arg(quoted(PriorAverageTable()), quoted(docSpec.table), quoted(rowIdOf(docSpec)),
+                     quoted(docSpec.key)),
+            {earliest, docSpec.table, no}, &ok, error);
+        if (!ok) return false;
+        if (any.toInt() == 0) return true;
+    }
+    const bool byKind = !s.categoryColumn.isEmpty() && Schema::table(docSpec.table)->column(s.categoryColumn);
+    const QString one = byKind ? QStringLiteral("(?, ?, ?, ?, ?)") : QStringLiteral("(?, ?, ?, ?, NULL)");
+    QStringList run;
+    for (int k = 0; k < kSinceRun; ++k)
+        run << one;
+    const QString sql =
+        QStringLiteral("WITH l (i, place, name, grade, kind) AS (VALUES %1) "
+                       "SELECT coalesce(sum(1 << l.i), 0) FROM l WHERE EXISTS (SELECT 1 FROM %2 a "
+                       "JOIN %3 t ON t.%4 = a.行ID WHERE a.表名 = ? AND a.rowid > l.place "
+                       "AND t.%5 = l.name AND t.%6 = l.grade AND t.%7 <> ?")
+            .arg(run.join(QStringLiteral(", ")), quoted(PriorAverageTable()), quoted(docSpec.table),
+                 quoted(rowIdOf(docSpec)), quoted(s.name), quoted(s.grade), quoted(docSpec.key)) +
+        (byKind ? QStringLiteral(" AND t.%1 = l.kind)").arg(quoted(s.categoryColumn)) : QStringLiteral(")"));
+    for (qsizetype from = 0; from < asked.size(); from += kSinceRun) {
+        QVariantList params;
+        for (int k = 0; k < kSinceRun; ++k) {
+            params << k;
+            if (from + k < asked.size()) {
+                const qsizetype i = asked.at(from + k);
+                const StockLine& line = lines.at(i);
+                params << places.at(i) << line.name << line.grade;
+                if (byKind) params << line.kind;
+            } else {
+                params << QVariant() << QVariant() << QVariant();
+                if (byKind) params << QVariant();
+            }
+        }
+        params << docSpec.table << no;
+        const qint64 found = Sql::scalar(sql, params, &ok, error).toLongLong();
+        if (!ok) return false;
+        for (int k = 0; k < kSinceRun && from + k < asked.size(); ++k)
+            (*since)[asked.at(from + k)] = (found >> k) & 1;
+    }
+    return true;
 }
 
 // The prices of the material's receipt lines stored in the document's table besides its own.
@@ -354,13 +409,7 @@ DocOutcome takeBack(const DocSpec& docSpec, const QString& no,
         }
         // The average before is the undo only while no later receipt moved the price since.
         QList<bool> moved;
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            bool since = false;
-            if (lines.at(i).direction == StockDirection::Receipt &&
-                !savedSince(docSpec, no, lines.at(i), places.at(i), &since, &err))
-                return DocOutcome::fail(err);
-            moved << since;
-        }
+        if (!savedSince(docSpec, no, lines, places, &moved, &err)) return DocOutcome::fail(err);
         if (!ReverseReceiptStock(lines, before, otherReceipts(docSpec, no), &err, moved))
             return DocOutcome::fail(err);
     }

@@ -624,6 +624,14 @@ private slots:
         QTest::newRow("two lines, the cheaper first")
             << false << QVariant(32.0) << QVariant(602.01) << QStringList{"R1 85.76@8.76+58.04@676.38", "D1"}
             << "32@602.01";
+        // Forty lines, more than one statement asks about: each line of the deleted receipt was
+        // followed by the receipt in between, the last ones as much as the first.
+        QStringList forty;
+        for (int i = 0; i < 40; ++i)
+            forty << QStringLiteral("1@%1").arg(6 + i % 5);
+        QTest::newRow("forty lines, a receipt came in between")
+            << false << QVariant(10.0) << QVariant(5.0)
+            << QStringList{QStringLiteral("R1 ") + forty.join(u'+'), "R2 0.02@5.3", "D1"} << "10.02@5.001";
         QTest::newRow("two lines deleted after an issue")
             << false << QVariant(32.0) << QVariant(602.01)
             << QStringList{"R1 58.04@676.38+85.76@8.76", "I 20", "D1"} << "12@602.01";
