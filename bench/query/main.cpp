@@ -405,7 +405,9 @@ int main(int argc, char** argv) {
     });
     // Sizes, then the rounds after "--rounds".
     std::vector<int> sizes;
-    int rounds = BenchRounds::kLeastRounds;
+    // Each round is one run of a few hundred milliseconds: enough of them that the medians hold
+    // from run to run on a shared machine (nine moved the totals' by a third).
+    int rounds = 25;
     for (int i = 1; i < argc; ++i)
         if (qstrcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
             rounds = BenchRounds::roundsArg(argc, argv, ++i, rounds);

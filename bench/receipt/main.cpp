@@ -268,7 +268,9 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int lines = argc > 1 ? std::max(kLines, atoi(argv[1])) : 200000;
     const int items = argc > 2 ? std::max(kLines, atoi(argv[2])) : 5000;
-    const int rounds = BenchRounds::roundsArg(argc, argv, 3, 15);
+    // Enough rounds that the medians hold from run to run on a shared machine (15 moved them by a
+    // tenth).
+    const int rounds = BenchRounds::roundsArg(argc, argv, 3, 41);
 
     QTemporaryDir dir;
     const QString db = dir.filePath(QStringLiteral("Corvane.db"));

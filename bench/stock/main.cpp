@@ -123,7 +123,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int lines = argc > 1 ? std::max(1000, atoi(argv[1])) : 500000;
     const int items = argc > 2 ? std::max(100, atoi(argv[2])) : 5000;
-    const int rounds = BenchRounds::roundsArg(argc, argv, 3, 9);
+    // Enough rounds that the medians hold from run to run on a shared machine (9 moved them by a
+    // quarter).
+    const int rounds = BenchRounds::roundsArg(argc, argv, 3, 41);
 
     QTemporaryDir dir;
     const QString db = dir.filePath(QStringLiteral("Corvane.db"));

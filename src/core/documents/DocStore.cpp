@@ -247,8 +247,8 @@ QList<StockLine> storedStock(const DocSpec& docSpec, const QString& no, QString*
 // run of up to kSinceRun lines, each compared as it was read (`StoreRows::stockLine`); the last
 // run is filled up with lines that have no place and so match nothing.
 constexpr int kSinceRun = 32;
-// Saves since the earliest line read at once rather than asked of each line: a line's own question
-// reads the material's receipt lines, dozens in a long-used book.
+// The saves after the earliest line are read at once while they number at most this many a line:
+// the question of each line reads every receipt line of its material, dozens in a long-used book.
 constexpr int kSinceFew = 64;
 
 bool savedSince(const DocSpec& docSpec, const QString& no, const QList<StockLine>& lines,
