@@ -35,10 +35,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <sqlite3.h>
-#include <thread>
 #include <vector>
 
 using namespace BenchMemory;
@@ -95,15 +93,19 @@ double bareTotals(const Query::Statement& st) {
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-// The totals as the panel sums them: the reader's pass over ranges of the table, from the
-// moment it starts.
+// The totals as the panel sums them, from the moment the reader starts: the window's thread asleep
+// in its event loop until the reader's news, as the panel's is (a poll of its own would take the
+// processor from the reader thousands of times a second).
 double panelTotals(const Query::Statement& st) {
     Query::Results r;
+    QEventLoop loop;
+    r.setOnProgress([&] {
+        if (!r.step() || r.totalsReady()) loop.quit();
+    });
     r.open(*Query::item(3), st, 100);
     QElapsedTimer t;
     t.start();
-    while (r.step() && !r.totalsReady())
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    if (r.step() && !r.totalsReady()) loop.exec();
     const double took = double(t.nsecsElapsed()) / 1e6;
     r.wait();
     return took;
