@@ -418,6 +418,11 @@ QString FlexGridModel::text(int r, int c) const {
     return cell(r, c).toString();
 }
 
+ValueKind FlexGridModel::colKind(int c) const {
+    return c >= 0 && c < m_cols && size_t(c) < m_kinds.size() ? m_kinds[size_t(c)].value_or(ValueKind::Text)
+                                                              : ValueKind::Text;
+}
+
 bool FlexGridModel::kindDeclared(int c) const {
     return c >= 0 && size_t(c) < m_kinds.size() && m_kinds[size_t(c)].has_value();
 }

@@ -83,12 +83,7 @@ public:
     // What each column holds, as the form declares it (shownKind: a figure as itself, anything
     // else text): no caption is read for it. A money column shows its numbers to the cent; what
     // was written before stays as it is.
-    // Inline: a fill asks it of every cell.
-    ValueKind colKind(int c) const {
-        return c >= 0 && c < m_cols && size_t(c) < m_kinds.size()
-                   ? m_kinds[size_t(c)].value_or(ValueKind::Text)
-                   : ValueKind::Text;
-    }
+    ValueKind colKind(int c) const;
     void setColKind(int c, ValueKind kind);
     bool isMoneyCol(int c) const { return colKind(c) == ValueKind::Money; }
     // Whether the form said what the column holds.

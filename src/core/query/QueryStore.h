@@ -97,10 +97,10 @@ std::optional<Totals> totals(const Item& item, const Statement& statement, QStri
 // order are gathered in such short statements (each finished before the next starts: no read
 // stays open between two of them and a save is never refused); the order is then an ORDER BY
 // over a temporary table of their keys, so the window never waits for it. The texts of a row are
-// read with the rest of its page when asked for, and a bounded number of pages is kept. A header sort is one
-// statement on the reader, ordering the rows by the column's key and the row id alone (a save made meanwhile
-// waits for its read, as for any reader of the file); its first page is taken as soon as it is read, the
-// whole order when it is.
+// read with the rest of its page when asked for, and a bounded number of pages is kept. A header
+// sort is one statement on the reader, ordering the rows by the column's key and the row id alone
+// (a save made meanwhile waits for its read, as for any reader of the file); its first page is
+// taken as soon as it is read, the whole order when it is.
 //
 //   Query::Results r;
 //   if (r.open(item, st, 100)) while (r.step()) …   // r.count() grows, r.text(i, c) any time
